@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Tracked.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class CloneMap;
+
+// Anything attached to a scene object. The owner is known from construction on, so a
+// constructor may already read the world (screen size, time).
+class Component : public Tracked {
+ public:
+  Component();
+  // A copy belongs to the object being built (see SceneObject::addComponent).
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+
+  // Called on a copy made from a template: references into the template's own tree are
+  // pointed at the matching parts of the copy.
+  virtual void remapReferences(const CloneMap& /*map*/) {}
+
+ private:
+  friend class SceneObject;
+  SceneObject* owner_;
+};
+
+}  // namespace engine

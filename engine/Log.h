@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The engine log: single plain lines with no levels. Lines are kept in memory for tests and
+// handed to an optional sink, which the program uses to write them out as they come.
+class Log {
+ public:
+  using Sink = std::function<void(const std::string&)>;
+
+  void write(std::string line);
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool contains(std::string_view line) const;
+  std::size_t count(std::string_view line) const;
+  void clear() { lines_.clear(); }
+  void setSink(Sink sink) { sink_ = std::move(sink); }
+  // Keeps memory bounded in long runs; the sink still sees every line.
+  void setKeepInMemory(bool keep) { keep_ = keep; }
+
+ private:
+  std::vector<std::string> lines_;
+  Sink sink_;
+  bool keep_ = true;
+};
+
+}  // namespace engine

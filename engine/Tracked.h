@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Identifies a tracked engine thing (object, transform, component) for as long as it lives.
+// Index 0 is never used, so a default HandleId names nothing.
+struct HandleId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  friend bool operator==(HandleId, HandleId) = default;
+};
+
+// Base of everything a Ref can point at. Registers in a slot table with generations, so a
+// handle taken before a destruction reports it dead instead of dangling.
+class Tracked {
+ public:
+  Tracked();
+  virtual ~Tracked();
+  Tracked(const Tracked&) = delete;
+  Tracked& operator=(const Tracked&) = delete;
+
+  HandleId handleId() const { return handle_; }
+  bool alive() const { return isAlive(handle_); }
+
+  static bool isAlive(HandleId id);
+
+ private:
+  friend class World;
+  // Ends the handle early: the storage may live on until the end of the frame, but every Ref
+  // to it now reads as destroyed.
+  void retire();
+
+  HandleId handle_;
+};
+
+}  // namespace engine

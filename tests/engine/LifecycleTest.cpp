@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+
+using engine::Behaviour;
+using testing_support::EngineFixture;
+using testing_support::Recorder;
+
+namespace {
+
+class LifecycleTest : public EngineFixture {};
+
+TEST_F(LifecycleTest, CallbacksRunInTheDocumentedOrderEachFrame) {
+  engine::BuildList build;
+  build.add("Only", [](engine::World& w) {
+    w.createObject("a").addComponent<Recorder>("a");
+    w.createObject("b").addComponent<Recorder>("b");
+  });
+  world.setBuildList(std::move(build));
+  ASSERT_TRUE(world.start(0));
+  stepFrames(2);
+
+  const std::vector<std::string> expected = {
+      // loading: every on-load hook before anything becomes live
+      "a onLoad", "b onLoad",
+      // frame 1
+      "a setUp", "b setUp", "a step", "b step", "a afterStep", "b afterStep", "a gui layout",
+      "b gui layout", "a gui repaint", "b gui repaint",
+      // frame 2: no second set-up
+      "a step", "b step", "a afterStep", "b afterStep", "a gui layout", "b gui layout",
+      "a gui repaint", "b gui repaint"};
+  EXPECT_EQ(logLines(), expected);
+}
+
+TEST_F(LifecycleTest, PointerEventsGetOneGuiPassEachBetweenLayoutAndRepaint) {
+  spawn("a").addComponent<Recorder>("a");
+  stepFrames(1);
+  world.log().clear();
+  world.input().touchDown(0, {10, 10});
+  world.input().touchUp(0, {10, 10});
+  stepFrames(1);
+  EXPECT_EQ(
+      linesStartingWith("a gui"),
+      (std::vector<std::string>{"a gui layout", "a gui press", "a gui release", "a gui repaint"}));
+}
+
+TEST_F(LifecycleTest, BehaviourEnabledLaterGetsItsSetUpThen) {
+  auto& r = spawn("late").addComponent<Recorder>("late");
+  r.setEnabled(false);
+  stepFrames(3);
+  EXPECT_FALSE(world.log().contains("late setUp"));
+  EXPECT_FALSE(world.log().contains("late step"));
+
+  r.setEnabled(true);
+  stepFrames(1);
+  EXPECT_EQ(world.log().count("late setUp"), 1u);
+  EXPECT_EQ(world.log().count("late step"), 1u);
+  stepFrames(1);
+  EXPECT_EQ(world.log().count("late setUp"), 1u);
+}
+
+TEST_F(LifecycleTest, InactiveObjectLoadsWhenFirstActivated) {
+  engine::SceneObject& parent = spawn("parent");
+  parent.setActive(false);
+  spawn("child", &parent).addComponent<Recorder>("child");
+  stepFrames(2);
+  EXPECT_TRUE(logLines().empty());
+
+  parent.setActive(true);
+  EXPECT_EQ(logLines(), std::vector<std::string>{"child onLoad"});
+  stepFrames(1);
+  EXPECT_EQ(world.log().count("child setUp"), 1u);
+  EXPECT_EQ(world.log().count("child step"), 1u);
+
+  // A second activation does not load again.
+  parent.setActive(false);
+  parent.setActive(true);
+  EXPECT_EQ(world.log().count("child onLoad"), 1u);
+}
+
+TEST_F(LifecycleTest, InactiveObjectsAndDisabledBehavioursAreNotStepped) {
+  auto& r = spawn("a").addComponent<Recorder>("a");
+  stepFrames(1);
+  world.log().clear();
+  r.object().setActive(false);
+  stepFrames(1);
+  r.object().setActive(true);
+  r.setEnabled(false);
+  stepFrames(1);
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(LifecycleTest, FocusChangesReachLiveBehavioursAtTheNextFrame) {
+  spawn("a").addComponent<Recorder>("a");
+  auto& off = spawn("off").addComponent<Recorder>("off");
+  off.object().setActive(false);
+  stepFrames(1);
+  world.device().raiseFocus(false);
+  world.device().raiseFocus(true);
+  EXPECT_FALSE(world.log().contains("a focus lost"));
+  stepFrames(1);
+  EXPECT_EQ(linesStartingWith("a focus"),
+            (std::vector<std::string>{"a focus lost", "a focus gained"}));
+  EXPECT_TRUE(linesStartingWith("off focus").empty());
+  EXPECT_TRUE(world.device().hasFocus());
+}
+
+TEST_F(LifecycleTest, LowMemoryNoticeReachesSubscribersWhileTheyLive) {
+  auto& r = spawn("guard").addComponent<Recorder>("guard");
+  int heard = 0;
+  world.device().subscribeLowMemory(r, [&] { ++heard; });
+  world.device().raiseLowMemory();
+  stepFrames(1);
+  EXPECT_EQ(heard, 1);
+  world.destroyNow(r.object());
+  world.device().raiseLowMemory();
+  stepFrames(1);
+  EXPECT_EQ(heard, 1);
+}
+
+TEST_F(LifecycleTest, NamedOperationsRunThroughTheTypeList) {
+  auto& r = spawn("a").addComponent<Recorder>("a");
+  EXPECT_TRUE(r.invoke("ping"));
+  EXPECT_TRUE(r.invoke("named", std::string("x")));
+  EXPECT_FALSE(r.invoke("missing"));
+  EXPECT_FALSE(r.invoke("ping", 3));  // wrong argument kind
+  EXPECT_EQ(linesStartingWith("a "), (std::vector<std::string>{"a onLoad", "a ping", "a named x"}));
+  EXPECT_TRUE(world.log().contains("Recorder has no operation missing()"));
+  EXPECT_TRUE(world.log().contains("Recorder has no operation ping(int)"));
+}
+
+}  // namespace

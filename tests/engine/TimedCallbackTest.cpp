@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+
+using testing_support::EngineFixture;
+using testing_support::Recorder;
+
+namespace {
+
+class TimedCallbackTest : public EngineFixture {
+ protected:
+  Recorder& recorder() {
+    if (r_ == nullptr) {
+      r_ = &spawn("timer").addComponent<Recorder>("t");
+      stepFrames(1);  // live
+    }
+    return *r_;
+  }
+  std::size_t pings() { return world.log().count("t ping"); }
+
+  Recorder* r_ = nullptr;
+};
+
+TEST_F(TimedCallbackTest, RunsOnceWhenDueAndAsOftenAsScheduled) {
+  recorder().schedule("ping", 0.5f);
+  recorder().schedule("ping", 0.5f);
+  stepSeconds(0.4);
+  EXPECT_EQ(pings(), 0u);
+  stepSeconds(0.2);
+  EXPECT_EQ(pings(), 2u);
+  stepSeconds(2);
+  EXPECT_EQ(pings(), 2u);
+}
+
+TEST_F(TimedCallbackTest, RunsAfterTheStepsAndBeforeAfterStep) {
+  recorder().schedule("ping", 0);
+  world.log().clear();
+  stepFrames(1);
+  EXPECT_EQ(linesStartingWith("t ")[0], "t step");
+  EXPECT_EQ(linesStartingWith("t ")[1], "t ping");
+  EXPECT_EQ(linesStartingWith("t ")[2], "t afterStep");
+}
+
+TEST_F(TimedCallbackTest, TimeScaleZeroHoldsThem) {
+  recorder().schedule("ping", 0.1f);
+  world.time().setTimeScale(0);
+  stepSeconds(5);
+  EXPECT_EQ(pings(), 0u);
+  world.time().setTimeScale(1);
+  stepSeconds(0.2);
+  EXPECT_EQ(pings(), 1u);
+}
+
+TEST_F(TimedCallbackTest, DroppedWithTheirObject) {
+  recorder().schedule("ping", 0.1f);
+  recorder().scheduleRepeating("ping", 0.1f, 0.1f);
+  world.destroyNow(recorder().object());
+  stepSeconds(1);
+  EXPECT_EQ(pings(), 0u);
+}
+
+TEST_F(TimedCallbackTest, RepeatingRunsEveryIntervalButNotWhileInactive) {
+  recorder().scheduleRepeating("ping", 1.0f, 1.0f);
+  stepSeconds(3.05);  // due at 1, 2, 3
+  EXPECT_EQ(pings(), 3u);
+
+  recorder().object().setActive(false);
+  stepSeconds(2);
+  EXPECT_EQ(pings(), 3u);
+  recorder().object().setActive(true);
+  stepSeconds(1);
+  EXPECT_EQ(pings(), 4u);
+  EXPECT_TRUE(recorder().isScheduled("ping"));
+}
+
+TEST_F(TimedCallbackTest, ASingleCallbackRunsEvenWhileItsObjectIsInactive) {
+  recorder().schedule("ping", 0.5f);
+  recorder().object().setActive(false);
+  stepSeconds(1);
+  EXPECT_EQ(pings(), 1u);
+}
+
+TEST_F(TimedCallbackTest, CancelStopsPendingRunsOfThatName) {
+  recorder().schedule("ping", 0.5f);
+  recorder().scheduleRepeating("ping", 0.5f, 0.5f);
+  EXPECT_TRUE(recorder().isScheduled("ping"));
+  recorder().cancel("ping");
+  EXPECT_FALSE(recorder().isScheduled("ping"));
+  stepSeconds(2);
+  EXPECT_EQ(pings(), 0u);
+}
+
+TEST_F(TimedCallbackTest, UnknownOperationOrBadIntervalIsLoggedNotScheduled) {
+  recorder().schedule("nothing", 0.1f);
+  recorder().scheduleRepeating("ping", 0.1f, 0);
+  EXPECT_TRUE(world.log().contains("Recorder has no operation nothing to schedule"));
+  EXPECT_FALSE(recorder().isScheduled("ping"));
+}
+
+// Due callbacks run in due order; equal times keep the order they were scheduled in.
+TEST_F(TimedCallbackTest, DueOrderThenSchedulingOrder) {
+  auto& a = spawn("a").addComponent<Recorder>("a");
+  auto& b = spawn("b").addComponent<Recorder>("b");
+  stepFrames(1);
+  b.schedule("ping", 0.2f);
+  a.schedule("ping", 0.1f);
+  a.schedule("named", 0.2f);  // cannot be scheduled: it takes an argument
+  b.schedule("ping", 0.1f);
+  EXPECT_TRUE(world.log().contains("Recorder cannot schedule named: it takes an argument"));
+  world.log().clear();
+  stepSeconds(0.25);
+  const auto pingsInOrder = [&] {
+    std::vector<std::string> out;
+    for (const auto& l : logLines()) {
+      if (l.ends_with(" ping")) {
+        out.push_back(l);
+      }
+    }
+    return out;
+  }();
+  EXPECT_EQ(pingsInOrder, (std::vector<std::string>{"a ping", "b ping", "b ping"}));
+}
+
+}  // namespace
