@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+
+// Class-wide value of the rotation constraint: the transform of the last constraint set up.
+struct RotationConstraintState {
+  static inline engine::Ref<engine::Transform> forRotAngle;
+
+  static void reset() { forRotAngle.reset(); }
+};

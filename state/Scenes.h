@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string_view>
+
+// Every scene the program loads, by build index or by name, named after the control that loads
+// it. Which content sits at each index is set by the build; these are the indices it must honour.
+struct Scenes {
+  // Where the app begins; the splash, the internet gate and the first banner act only here.
+  static constexpr int kStartScene = 0;
+  static constexpr int kMenuScene = 1;
+  static constexpr std::string_view kGameLevels = "GameLevels";
+  static constexpr std::string_view kLevel5Demo = "Level5Demo";
+
+  // Startup: the splash and the internet gate both lead to the menu.
+  static constexpr int kAfterSplash = kMenuScene;
+
+  // In-level HUD: the menu buttons of the pause dialog and of the game-over screen.
+  static constexpr int kHudMenuButton = kMenuScene;
+
+  // Main menu.
+  static constexpr int kMainMenuHome = kStartScene;
+  static constexpr int kMainMenuFirstPagePlay = kMenuScene;
+  static constexpr int kMainMenuFirstLevelPlay = 2;
+  static constexpr int kMainMenuLastLevelPlay = 6;
+
+  // Scene loaded by the main menu's play button of `level` (2..6). For levels 4 and 5 it is not
+  // the scene the level selection loads, so the two tables stay separate.
+  static constexpr int mainMenuLevelPlay(int level) {
+    if (level < kMainMenuFirstLevelPlay || level > kMainMenuLastLevelPlay) {
+      throw std::out_of_range("the main menu has no play button for this level");
+    }
+    constexpr std::array<int, 5> kScenes = {2, 3, 5, 6, 6};
+    return kScenes[static_cast<std::size_t>(level - kMainMenuFirstLevelPlay)];
+  }
+
+  // Level selection and character selection.
+  static constexpr int kLevelSelectionBack = kMenuScene;
+  static constexpr int kLevelSelectionLevels = 6;
+  static constexpr std::string_view kCharacterSelectionSelect = kGameLevels;
+
+  // Scene loaded by the level selection's button of `level` (1..6); levels 3 and 4 share one.
+  static constexpr int levelSelectionLevel(int level) {
+    if (level < 1 || level > kLevelSelectionLevels) {
+      throw std::out_of_range("the level selection has no button for this level");
+    }
+    constexpr std::array<int, kLevelSelectionLevels> kScenes = {2, 3, 4, 4, 5, 6};
+    return kScenes[static_cast<std::size_t>(level - 1)];
+  }
+
+  // Level-clear screens: each watcher's next-level button, and LastLevel's way back to the start.
+  static constexpr int kPlayerfire2Next = 3;
+  static constexpr int kPlayerfire3Next = 4;
+  static constexpr int kPlayerFire4Next = 4;
+  static constexpr int kPlayerFire5Next = 5;
+  static constexpr int kPlayerFire6Next = 6;
+  static constexpr std::string_view kPlayerFire7Next = kLevel5Demo;
+  static constexpr int kLastLevelClear = kStartScene;
+
+  // Scenes opened directly by the privacy canvas, the ad test modes and the banner caller.
+  static constexpr int kPrivacyCanvasRewardedScene = 2;
+  static constexpr int kTestModesRewardedScene = 2;
+  static constexpr int kBannerRewardedScene = 3;
+};
