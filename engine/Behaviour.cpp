@@ -4,8 +4,7 @@
 
 namespace engine {
 
-Behaviour::Behaviour(const Behaviour& other)
-    : Component(other), type_(other.type_), enabled_(other.enabled_) {}
+Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
 bool Behaviour::isActiveAndEnabled() const {
   return enabled_ && object().activeInHierarchy();
@@ -49,7 +48,7 @@ namespace {
 
 template <class Action, class... Args>
 bool callOperation(Behaviour& b, std::string_view name, const char* kind, Args&&... args) {
-  const BehaviourType::Operation* op = b.type().findOperation(name);
+  const ComponentType::Operation* op = b.type().findOperation(name);
   const Action* action = op ? std::get_if<Action>(&op->call) : nullptr;
   if (action == nullptr) {
     b.world().log().write(b.typeName() + " has no operation " + std::string(name) + kind);
@@ -61,15 +60,15 @@ bool callOperation(Behaviour& b, std::string_view name, const char* kind, Args&&
 }  // namespace
 
 bool Behaviour::invoke(std::string_view operation) {
-  return callOperation<BehaviourType::Action>(*this, operation, "()");
+  return callOperation<ComponentType::Action>(*this, operation, "()");
 }
 
 bool Behaviour::invoke(std::string_view operation, int argument) {
-  return callOperation<BehaviourType::IntAction>(*this, operation, "(int)", argument);
+  return callOperation<ComponentType::IntAction>(*this, operation, "(int)", argument);
 }
 
 bool Behaviour::invoke(std::string_view operation, const std::string& argument) {
-  return callOperation<BehaviourType::StringAction>(*this, operation, "(string)", argument);
+  return callOperation<ComponentType::StringAction>(*this, operation, "(string)", argument);
 }
 
 }  // namespace engine

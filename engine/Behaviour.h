@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/BehaviourType.h"
 #include "engine/Component.h"
+#include "engine/ComponentType.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -45,21 +45,16 @@ class Behaviour : public Component {
   void startRoutine(Routine routine);
   void stopRoutines();
 
-  const BehaviourType& type() const { return *type_; }
-  const std::string& typeName() const { return type_->name(); }
   // Runs a named operation of this behaviour's type, for controls bound in a scene.
   // Returns false (and logs) when the name or the argument kind is unknown.
   bool invoke(std::string_view operation);
   bool invoke(std::string_view operation, int argument);
   bool invoke(std::string_view operation, const std::string& argument);
 
-  void remapReferences(const CloneMap& map) override { type_->remapReferences(*this, map); }
-
  private:
   friend class World;
   friend class SceneObject;
 
-  BehaviourType* type_ = nullptr;
   bool enabled_ = true;
   bool loaded_ = false;
   bool setUpDone_ = false;

@@ -1,13 +1,14 @@
 #include "engine/Component.h"
 
+#include "engine/ComponentType.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
 
 Component::Component() : owner_(SceneObject::constructingOwner()) {}
 
-Component::Component(const Component& /*other*/)
-    : Tracked(), owner_(SceneObject::constructingOwner()) {}
+Component::Component(const Component& other)
+    : Tracked(), owner_(SceneObject::constructingOwner()), type_(other.type_) {}
 
 Transform& Component::transform() const {
   return owner_->transform();
@@ -15,6 +16,14 @@ Transform& Component::transform() const {
 
 World& Component::world() const {
   return owner_->world();
+}
+
+const std::string& Component::typeName() const {
+  return type_->name();
+}
+
+void Component::remapReferences(const CloneMap& map) {
+  type_->remapReferences(*this, map);
 }
 
 }  // namespace engine

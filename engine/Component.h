@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Tracked.h"
 
 namespace engine {
@@ -8,6 +10,7 @@ class SceneObject;
 class Transform;
 class World;
 class CloneMap;
+class ComponentType;
 
 // Anything attached to a scene object. The owner is known from construction on, so a
 // constructor may already read the world (screen size, time).
@@ -22,13 +25,17 @@ class Component : public Tracked {
   Transform& transform() const;
   World& world() const;
 
+  const ComponentType& type() const { return *type_; }
+  const std::string& typeName() const;
+
   // Called on a copy made from a template: references into the template's own tree are
   // pointed at the matching parts of the copy.
-  virtual void remapReferences(const CloneMap& /*map*/) {}
+  void remapReferences(const CloneMap& map);
 
  private:
   friend class SceneObject;
   SceneObject* owner_;
+  const ComponentType* type_ = nullptr;
 };
 
 }  // namespace engine

@@ -100,9 +100,7 @@ T& SceneObject::addComponent(Args&&... args) {
     throw;
   }
   owner = outer;
-  if constexpr (std::is_base_of_v<Behaviour, T>) {
-    component->type_ = &behaviourTypeOf<T>();
-  }
+  component->type_ = &componentTypeOf<T>();
   Cloner cloner = nullptr;
   if constexpr (std::is_copy_constructible_v<T>) {
     cloner = &SceneObject::cloneAs<T>;

@@ -325,12 +325,12 @@ void World::runGuiPasses() {
 // ---------------------------------------------------------------- timed callbacks
 
 void World::schedule(Behaviour& owner, std::string_view operation, float delay, float interval) {
-  const BehaviourType::Operation* op = owner.type().findOperation(operation);
+  const ComponentType::Operation* op = owner.type().findOperation(operation);
   if (op == nullptr) {
     log_.write(owner.typeName() + " has no operation " + std::string(operation) + " to schedule");
     return;
   }
-  if (!std::holds_alternative<BehaviourType::Action>(op->call)) {
+  if (!std::holds_alternative<ComponentType::Action>(op->call)) {
     log_.write(owner.typeName() + " cannot schedule " + std::string(operation) +
                ": it takes an argument");
     return;
@@ -377,8 +377,8 @@ void World::runCallbacks() {
     }
     const bool runs = c.interval == 0 || c.owner->object().activeInHierarchy();
     if (runs) {
-      if (const BehaviourType::Operation* op = c.owner->type().findOperation(c.operation)) {
-        if (const auto* action = std::get_if<BehaviourType::Action>(&op->call)) {
+      if (const ComponentType::Operation* op = c.owner->type().findOperation(c.operation)) {
+        if (const auto* action = std::get_if<ComponentType::Action>(&op->call)) {
           guarded(*c.owner, c.operation, [&] { (*action)(*c.owner); });
         }
       }

@@ -6,7 +6,7 @@ namespace {
 
 class DemoSplash : public engine::Behaviour {
  public:
-  static void describe(engine::BehaviourTypeBuilder<DemoSplash>& t) {
+  static void describe(engine::ComponentTypeBuilder<DemoSplash>& t) {
     t.name("DemoSplash").operation("LoadNextScene", &DemoSplash::LoadNextScene);
   }
   void setUp() override {

@@ -12,7 +12,7 @@ namespace {
 // Requests a scene load from its step, then goes on with the rest of the step.
 class Loader : public engine::Behaviour {
  public:
-  static void describe(engine::BehaviourTypeBuilder<Loader>& t) {
+  static void describe(engine::ComponentTypeBuilder<Loader>& t) {
     t.name("Loader").operation("later", &Loader::later);
   }
   void step() override {

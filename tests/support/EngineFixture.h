@@ -43,7 +43,7 @@ class Recorder : public engine::Behaviour {
  public:
   explicit Recorder(std::string name) : label(std::move(name)) {}
 
-  static void describe(engine::BehaviourTypeBuilder<Recorder>& t) {
+  static void describe(engine::ComponentTypeBuilder<Recorder>& t) {
     t.name("Recorder").operation("ping", &Recorder::ping).operation("named", &Recorder::named);
   }
 
