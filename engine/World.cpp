@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/CloneMap.h"
+#include "engine/Store.h"
 
 namespace engine {
 namespace {
@@ -11,9 +12,11 @@ World* currentWorld = nullptr;
 
 }  // namespace
 
-World::World() : previous_(currentWorld) {
+World::World() : store_(std::make_unique<Store>()), previous_(currentWorld) {
   currentWorld = this;
 }
+
+void World::setStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
 
 World::~World() {
   for (RoutineEntry& r : routines_) {

@@ -24,6 +24,7 @@
 namespace engine {
 
 class World;
+class Store;
 
 // An engine service that takes part in the frame (physics, animation, rendering).
 class EngineSystem {
@@ -72,6 +73,9 @@ class World {
   Device& device() { return device_; }
   Screen& screen() { return screen_; }
   Gui& gui() { return gui_; }
+  // The persistent key-value store; in memory only until the program gives the world a file.
+  Store& store() { return *store_; }
+  void setStore(std::unique_ptr<Store> store);
 
   // --- objects ---
   SceneObject& createObject(std::string name);
@@ -179,6 +183,7 @@ class World {
   Device device_;
   Screen screen_;
   Gui gui_;
+  std::unique_ptr<Store> store_;
   BuildList buildList_;
   int activeScene_ = -1;
 

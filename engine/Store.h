@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+// The persistent key-value store: integer, float and string values under string keys.
+// Writes are seen by readers at once; save() writes every change since the last save in one
+// transaction, and a save with nothing changed writes nothing. A key read with another type
+// than it was stored with reads as absent (0, 0.0 or ""). Unsaved changes are saved when the
+// store is destroyed, which is when the program ends normally.
+class Store {
+ public:
+  using Value = std::variant<int, float, std::string>;
+  struct Entry {
+    std::string key;
+    Value value;
+  };
+
+  // A store that lives in memory only, for tests and scratch worlds.
+  Store();
+  // A store kept in `file`. A file that is not a database, is corrupt or cannot be read is
+  // moved aside (kept beside it), reported in one log line, and the store starts empty; if
+  // no file can be used at all, the store lives in memory and says so in the log.
+  static std::unique_ptr<Store> open(const std::filesystem::path& file, Log& log);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  int getInt(std::string_view key, int absent = 0) const;
+  float getFloat(std::string_view key, float absent = 0.0f) const;
+  std::string getString(std::string_view key, std::string_view absent = "") const;
+  bool hasKey(std::string_view key) const;
+  std::optional<Value> get(std::string_view key) const;
+  std::vector<Entry> entries() const;
+
+  void setInt(std::string_view key, int value) { set(key, value); }
+  void setFloat(std::string_view key, float value) { set(key, value); }
+  void setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+  void deleteKey(std::string_view key);
+
+  // Returns false when the save failed; the changes stay pending for the next save.
+  bool save();
+  bool hasUnsavedChanges() const { return !pending_.empty(); }
+  // Transactions written so far: a save with nothing to write adds none.
+  std::uint64_t transactions() const { return transactions_; }
+  const std::filesystem::path& file() const { return file_; }
+
+  // Where the store lives: the flag's folder, else $STAGBOW_DATA_DIR, else
+  // $XDG_DATA_HOME/stagbow, else ~/.local/share/stagbow.
+  static std::filesystem::path defaultDirectory(const std::string& flagDirectory);
+  static constexpr const char* kFileName = "store.sqlite3";
+
+ private:
+  struct Database;
+
+  void set(std::string_view key, Value value);
+
+  std::map<std::string, Value, std::less<>> values_;
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: deleted
+  std::unique_ptr<Database> db_;
+  std::filesystem::path file_;
+  Log* log_ = nullptr;
+  std::uint64_t transactions_ = 0;
+};
+
+}  // namespace engine
