@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AssetLibrary.h"
 #include "engine/CloneMap.h"
 #include "engine/Store.h"
 
@@ -12,11 +13,16 @@ World* currentWorld = nullptr;
 
 }  // namespace
 
-World::World() : store_(std::make_unique<Store>()), previous_(currentWorld) {
+World::World()
+    : store_(std::make_unique<Store>()),
+      assets_(std::make_shared<AssetLibrary>()),
+      previous_(currentWorld) {
   currentWorld = this;
 }
 
 void World::setStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
+
+void World::setAssets(std::shared_ptr<AssetLibrary> assets) { assets_ = std::move(assets); }
 
 World::~World() {
   for (RoutineEntry& r : routines_) {
@@ -577,11 +583,17 @@ void World::performLoad(int buildIndex) {
   compact();
 
   activeScene_ = buildIndex;
+  const std::size_t before = objects_.size();
   ++building_;
   try {
     buildList_.at(buildIndex)->build(*this);
   } catch (const std::exception& e) {
+    // Nothing half-built stays: the scene is left empty.
     log_.write("Scene \"" + activeSceneName() + "\" failed to build: " + e.what());
+    for (std::size_t i = before; i < objects_.size(); ++i) {
+      destroyNow(*objects_[i]);
+    }
+    compact();
   }
   --building_;
   loadPending(nullptr);

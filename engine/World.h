@@ -25,6 +25,7 @@ namespace engine {
 
 class World;
 class Store;
+class AssetLibrary;
 
 // An engine service that takes part in the frame (physics, animation, rendering).
 class EngineSystem {
@@ -76,6 +77,21 @@ class World {
   // The persistent key-value store; in memory only until the program gives the world a file.
   Store& store() { return *store_; }
   void setStore(std::unique_ptr<Store> store);
+  // Content assets by name and resources loaded by name at run time.
+  AssetLibrary& assets() { return *assets_; }
+  void setAssets(std::shared_ptr<AssetLibrary> assets);
+
+  // While one exists, on-load hooks wait until the whole tree is built (content loading).
+  class BuildScope {
+   public:
+    explicit BuildScope(World& world) : world_(world) { ++world_.building_; }
+    ~BuildScope() { --world_.building_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& world_;
+  };
 
   // --- objects ---
   SceneObject& createObject(std::string name);
@@ -184,6 +200,7 @@ class World {
   Screen screen_;
   Gui gui_;
   std::unique_ptr<Store> store_;
+  std::shared_ptr<AssetLibrary> assets_;
   BuildList buildList_;
   int activeScene_ = -1;
 
