@@ -1,6 +1,7 @@
 #include "apps/stagbow/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -8,7 +9,7 @@ template <class T>
 bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return !text.empty() && ec == std::errc() && ptr == end;
 }
 
 }  // namespace
@@ -16,7 +17,21 @@ bool parseNumber(const std::string& text, T& out) {
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
                                               std::string& error) {
   CommandLine line;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  std::size_t i = 0;
+  if (!args.empty() && args[0] == "store") {
+    ++i;
+    while (i < args.size() && args[i].rfind("--", 0) != 0) {
+      line.storeCommand.push_back(args[i++]);
+    }
+    const std::size_t n = line.storeCommand.size();
+    const std::string verb = n > 0 ? line.storeCommand[0] : "";
+    if (!((verb == "list" && n == 1) || (verb == "get" && n == 2) || (verb == "set" && n == 3))) {
+      error = "store takes: list | get KEY | set KEY VALUE [--int|--float]";
+      return std::nullopt;
+    }
+  }
+  bool sawFrames = false;
+  for (; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string* {
       if (i + 1 >= args.size()) {
@@ -25,27 +40,69 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       }
       return &args[++i];
     };
-    if (a == "--headless") {
-      line.headless = true;
-    } else if (a == "--help" || a == "-h") {
+    const bool storeMode = !line.storeCommand.empty();
+    if (a == "--help" || a == "-h") {
       line.help = true;
-    } else if (a == "--frames") {
+    } else if (a == "--data-dir") {
       const std::string* v = value();
-      if (v == nullptr) {
+      if (!v)
+        return std::nullopt;
+      line.dataDir = *v;
+    } else if (storeMode && (a == "--int" || a == "--float")) {
+      if (line.storeCommand[0] != "set") {
+        error = a + " goes with store set";
         return std::nullopt;
       }
-      if (!parseNumber(*v, line.frames) || line.frames < 0) {
-        error = "--frames takes a whole number of frames, not \"" + *v + "\"";
+      line.storeValueType = a == "--int" ? ValueType::Int : ValueType::Float;
+    } else if (storeMode) {
+      error = "unknown flag \"" + a + "\" for store";
+      return std::nullopt;
+    } else if (a == "--headless") {
+      line.headless = true;
+    } else if (a == "--offline") {
+      line.offline = true;
+    } else if (a == "--frames" || a == "--seconds" || a == "--dump-gui") {
+      const std::string* v = value();
+      if (!v)
         return std::nullopt;
+      if (a == "--seconds") {
+        double seconds = 0;
+        if (!parseNumber(*v, seconds) || !(seconds >= 0) || seconds > 1e9) {
+          error = "--seconds takes a number of seconds, not \"" + *v + "\"";
+          return std::nullopt;
+        }
+        line.frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
+      } else {
+        std::int64_t n = 0;
+        if (!parseNumber(*v, n) || n < 0) {
+          error = a + " takes a whole number of frames, not \"" + *v + "\"";
+          return std::nullopt;
+        }
+        (a == "--frames" ? line.frames : line.dumpGuiFrame) = n;
+      }
+      if (a != "--dump-gui") {
+        if (sawFrames) {
+          error = "give --frames or --seconds, once";
+          return std::nullopt;
+        }
+        sawFrames = true;
       }
     } else if (a == "--seed") {
       const std::string* v = value();
-      if (v == nullptr) {
+      if (!v)
         return std::nullopt;
-      }
       if (!parseNumber(*v, line.seed)) {
         error = "--seed takes a whole number, not \"" + *v + "\"";
         return std::nullopt;
+      }
+    } else if (a == "--scene" || a == "--content" || a == "--log" || a == "--script") {
+      const std::string* v = value();
+      if (!v)
+        return std::nullopt;
+      if (a == "--scene") {
+        line.scene = *v;
+      } else {
+        (a == "--content" ? line.contentDir : a == "--log" ? line.logFile : line.scriptFile) = *v;
       }
     } else {
       error = "unknown flag \"" + a + "\"";
@@ -56,9 +113,25 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 }
 
 std::string CommandLine::usage() {
-  return "usage: stagbow [--headless] [--frames N] [--seed N]\n"
-         "  --headless   run without a window at a fixed step of 1/60 s and print the log\n"
-         "  --frames N   frames to run headless, then stop (default 600)\n"
-         "  --seed N     seed of the random generator (default 1)\n"
-         "  --help       this text\n";
+  return "usage: stagbow [--headless] [flags]\n"
+         "       stagbow store list | get KEY | set KEY VALUE [--int|--float] [--data-dir DIR]\n"
+         "\n"
+         "  --headless         run without a window: a fixed step of 1/60 s, a 1280 x 800\n"
+         "                     screen, the engine log printed as it is written\n"
+         "  --scene NAME|INDEX start in this scene (default: build index 0)\n"
+         "  --frames N         stop after N frames (default: run until the game quits or\n"
+         "                     the program is interrupted)\n"
+         "  --seconds S        stop after S seconds of frames (S x 60 frames)\n"
+         "  --seed N           seed of the random generator (default 1)\n"
+         "  --content DIR      the content folder (default: the one this build came with)\n"
+         "  --data-dir DIR     where the store lives (default: $STAGBOW_DATA_DIR, else\n"
+         "                     $XDG_DATA_HOME/stagbow, else ~/.local/share/stagbow)\n"
+         "  --offline          the device reports no network (online by default)\n"
+         "  --log FILE         also write every engine log line to FILE, exactly as logged\n"
+         "  --script FILE      input over time, one JSON object per line (see README)\n"
+         "  --dump-gui FRAME   print the GUI draw list of that frame\n"
+         "  --help             this text\n"
+         "\n"
+         "Exit status: 0 when the run ends normally, 1 when store get finds no key,\n"
+         "2 on bad flags, scripts or content.\n";
 }

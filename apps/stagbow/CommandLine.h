@@ -9,8 +9,18 @@
 struct CommandLine {
   bool headless = false;
   bool help = false;
-  std::int64_t frames = 600;
+  std::optional<std::string> scene;    // a name, or a build index in digits
+  std::optional<std::int64_t> frames;  // from --frames, or --seconds x 60
   std::uint64_t seed = 1;
+  std::string contentDir;  // empty: the built-in default
+  std::string dataDir;     // empty: the default location
+  bool offline = false;
+  std::string logFile;
+  std::string scriptFile;
+  std::optional<std::int64_t> dumpGuiFrame;
+  // `stagbow store list|get KEY|set KEY VALUE [--int|--float]`
+  std::vector<std::string> storeCommand;
+  enum class ValueType { String, Int, Float } storeValueType = ValueType::String;
 
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
   static std::string usage();

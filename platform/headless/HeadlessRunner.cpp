@@ -6,11 +6,20 @@ HeadlessRunner::HeadlessRunner(engine::World& world, std::uint64_t seed) : world
   world_.random().setSeed(seed);
 }
 
-std::int64_t HeadlessRunner::run(std::int64_t frames) {
+std::int64_t HeadlessRunner::run(std::optional<std::int64_t> frames,
+                                 const std::atomic<bool>* stop) {
   std::int64_t ran = 0;
-  while (ran < frames && !world_.device().quitRequested()) {
+  while ((!frames || ran < *frames) && !world_.device().quitRequested() &&
+         !(stop && stop->load())) {
+    if (script_) {
+      // Frame time from the start, counted in whole steps so that it never drifts.
+      script_->applyDue(static_cast<double>(ran) * kStep, world_);
+    }
     world_.runFrame(kStep);
     ++ran;
+    if (afterFrame_) {
+      afterFrame_(ran);
+    }
   }
   return ran;
 }

@@ -1,0 +1,188 @@
+#include "apps/stagbow/Program.h"
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "apps/stagbow/CommandLine.h"
+#include "engine/ContentError.h"
+#include "engine/ContentLoader.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/InputScript.h"
+
+#ifndef STAGBOW_DEFAULT_CONTENT
+#define STAGBOW_DEFAULT_CONTENT "content"
+#endif
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+void onSignal(int) {
+  interrupted = true;
+}
+
+std::filesystem::path storeFile(const CommandLine& line) {
+  return engine::Store::defaultDirectory(line.dataDir) / engine::Store::kFileName;
+}
+
+std::string describe(const engine::Store::Value& v) {
+  if (const int* i = std::get_if<int>(&v)) {
+    return std::to_string(*i) + " (int)";
+  }
+  if (const float* f = std::get_if<float>(&v)) {
+    return std::to_string(*f) + " (float)";
+  }
+  return "\"" + std::get<std::string>(v) + "\" (string)";
+}
+
+int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  engine::Log log;
+  log.setSink([&](const std::string& l) { err << l << '\n'; });
+  auto store = engine::Store::open(storeFile(line), log);
+  const std::string& verb = line.storeCommand[0];
+  if (verb == "list") {
+    for (const auto& e : store->entries()) {
+      out << e.key << " = " << describe(e.value) << '\n';
+    }
+    return 0;
+  }
+  const std::string& key = line.storeCommand[1];
+  if (verb == "get") {
+    const auto v = store->get(key);
+    if (!v) {
+      err << "stagbow: " << key << " is not set\n";
+      return 1;
+    }
+    out << describe(*v) << '\n';
+    return 0;
+  }
+  const std::string& text = line.storeCommand[2];
+  try {
+    std::size_t used = 0;
+    if (line.storeValueType == CommandLine::ValueType::Int) {
+      const int v = std::stoi(text, &used);
+      if (used != text.size())
+        throw std::invalid_argument(text);
+      store->setInt(key, v);
+    } else if (line.storeValueType == CommandLine::ValueType::Float) {
+      const float v = std::stof(text, &used);
+      if (used != text.size())
+        throw std::invalid_argument(text);
+      store->setFloat(key, v);
+    } else {
+      store->setString(key, text);
+    }
+  } catch (const std::exception&) {
+    err << "stagbow: \"" << text << "\" is not a "
+        << (line.storeValueType == CommandLine::ValueType::Int ? "whole number" : "number") << '\n';
+    return 2;
+  }
+  return store->save() ? 0 : 2;
+}
+
+int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  std::optional<platform::InputScript> script;
+  if (!line.scriptFile.empty()) {
+    try {
+      script = platform::InputScript::load(line.scriptFile);
+    } catch (const platform::InputScript::ScriptError& e) {
+      err << "stagbow: " << e.what() << '\n';
+      return 2;
+    }
+  }
+  const std::filesystem::path contentDir = line.contentDir.empty()
+                                               ? std::filesystem::path(STAGBOW_DEFAULT_CONTENT)
+                                               : std::filesystem::path(line.contentDir);
+  engine::Content content;
+  try {
+    content = engine::ContentLoader::load(contentDir);
+  } catch (const engine::ContentError& e) {
+    err << "stagbow: " << contentDir.string() << ": " << e.what() << '\n';
+    return 2;
+  }
+  int startScene = 0;
+  if (line.scene) {
+    if (auto byName = content.buildList.indexOf(*line.scene)) {
+      startScene = *byName;
+    } else if (!line.scene->empty() &&
+               line.scene->find_first_not_of("0123456789") == std::string::npos &&
+               line.scene->size() < 6 && std::stoi(*line.scene) < content.buildList.size()) {
+      startScene = std::stoi(*line.scene);
+    } else {
+      err << "stagbow: no scene \"" << *line.scene << "\" in the build list\n";
+      return 2;
+    }
+  }
+  std::ofstream logFile;
+  if (!line.logFile.empty()) {
+    logFile.open(line.logFile, std::ios::binary | std::ios::trunc);
+    if (!logFile) {
+      err << "stagbow: cannot write the log to \"" << line.logFile << "\"\n";
+      return 2;
+    }
+  }
+
+  engine::World world;
+  world.log().setKeepInMemory(false);
+  world.log().setSink([&](const std::string& l) {
+    out << l << '\n';
+    if (logFile.is_open()) {
+      logFile << l << '\n';
+    }
+  });
+  world.setStore(engine::Store::open(storeFile(line), world.log()));
+  world.setAssets(content.assets);
+  world.setBuildList(std::move(content.buildList));
+  world.screen().setSize(1280, 800);
+  if (line.offline) {
+    world.device().setReachability(engine::NetworkReachability::NotReachable);
+  }
+
+  platform::HeadlessRunner runner(world, line.seed);
+  if (script) {
+    runner.setScript(std::move(*script));
+  }
+  world.start(startScene);
+
+  interrupted = false;
+  auto previousInt = std::signal(SIGINT, onSignal);
+  auto previousTerm = std::signal(SIGTERM, onSignal);
+  const std::int64_t ran = runner.run(line.frames, &interrupted);
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+
+  world.store().save();
+  out.flush();
+  err << "stagbow: ran " << ran << " frames (" << world.time().time() << " s of game time); scene "
+      << world.activeSceneIndex() << " \"" << world.activeSceneName() << "\""
+      << (world.device().quitRequested() ? "; the game quit" : "") << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::optional<CommandLine> line = CommandLine::parse(args, error);
+  if (!line) {
+    err << "stagbow: " << error << "\n" << CommandLine::usage();
+    return 2;
+  }
+  if (line->help) {
+    out << CommandLine::usage();
+    return 0;
+  }
+  if (!line->storeCommand.empty()) {
+    return runStoreCommand(*line, out, err);
+  }
+  if (!line->headless) {
+    err << "stagbow: this build has no window yet; running headless\n";
+  }
+  return runGame(*line, out, err);
+}

@@ -1,0 +1,203 @@
+#include "platform/headless/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/World.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+const std::set<std::string> kAxes = {"Horizontal", "Vertical", "Mouse X",
+                                     "Mouse Y",    "Fire1",    "Fire2"};
+const std::set<std::string> kKeys = {"LeftControl", "RightControl", "Escape", "Space"};
+
+class LineReader {
+ public:
+  LineReader(const json& object, std::string where) : o_(object), where_(std::move(where)) {}
+
+  [[noreturn]] void fail(const std::string& message) const {
+    throw InputScript::ScriptError(where_ + ": " + message);
+  }
+  const json& need(const char* key) const {
+    if (!o_.contains(key)) {
+      fail(std::string("needs \"") + key + "\"");
+    }
+    return o_[key];
+  }
+  double number(const char* key) const {
+    const json& v = need(key);
+    if (!v.is_number()) {
+      fail(std::string("\"") + key + "\" must be a number");
+    }
+    return v.get<double>();
+  }
+  bool boolean(const char* key) const {
+    const json& v = need(key);
+    if (!v.is_boolean()) {
+      fail(std::string("\"") + key + "\" must be true or false");
+    }
+    return v.get<bool>();
+  }
+  std::string oneOf(const char* key, const std::set<std::string>& names) const {
+    const json& v = need(key);
+    if (!v.is_string() || !names.count(v.get<std::string>())) {
+      std::string list;
+      for (const auto& n : names) {
+        list += (list.empty() ? "" : ", ") + ("\"" + n + "\"");
+      }
+      fail(std::string("\"") + key + "\" must be one of " + list);
+    }
+    return v.get<std::string>();
+  }
+  void onlyKeys(std::initializer_list<const char*> allowed) const {
+    for (const auto& [key, value] : o_.items()) {
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+        fail("unexpected \"" + key + "\"");
+      }
+    }
+  }
+
+ private:
+  const json& o_;
+  std::string where_;
+};
+
+InputScript::Action parseAction(const json& o, const LineReader& r) {
+  const int kinds = static_cast<int>(o.contains("axis")) + o.contains("touch") + o.contains("key") +
+                    o.contains("focus") + o.contains("online") + o.contains("lowMemory") +
+                    o.contains("screen");
+  if (kinds != 1) {
+    r.fail(
+        "needs exactly one of \"axis\", \"touch\", \"key\", \"focus\", \"online\", "
+        "\"lowMemory\", \"screen\"");
+  }
+  if (o.contains("axis")) {
+    r.onlyKeys({"at", "axis", "value"});
+    return InputScript::Axis{r.oneOf("axis", kAxes), static_cast<float>(r.number("value"))};
+  }
+  if (o.contains("touch")) {
+    r.onlyKeys({"at", "touch", "id", "x", "y"});
+    const std::string kind = r.oneOf("touch", {"down", "move", "up"});
+    const json& id = r.need("id");
+    if (!id.is_number_integer()) {
+      r.fail("\"id\" must be a whole number");
+    }
+    using Kind = InputScript::TouchEvent::Kind;
+    return InputScript::TouchEvent{
+        kind == "down" ? Kind::Down : (kind == "move" ? Kind::Move : Kind::Up),
+        id.get<int>(),
+        {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))}};
+  }
+  if (o.contains("key")) {
+    r.onlyKeys({"at", "key", "down"});
+    return InputScript::Key{r.oneOf("key", kKeys), r.boolean("down")};
+  }
+  if (o.contains("focus")) {
+    r.onlyKeys({"at", "focus"});
+    return InputScript::Focus{r.boolean("focus")};
+  }
+  if (o.contains("online")) {
+    r.onlyKeys({"at", "online"});
+    return InputScript::Online{r.boolean("online")};
+  }
+  if (o.contains("lowMemory")) {
+    r.onlyKeys({"at", "lowMemory"});
+    if (!r.boolean("lowMemory")) {
+      r.fail("\"lowMemory\" can only be true: it is a notice");
+    }
+    return InputScript::LowMemory{};
+  }
+  r.onlyKeys({"at", "screen"});
+  const json& s = o["screen"];
+  if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() || !s[1].is_number_integer() ||
+      s[0].get<int>() <= 0 || s[1].get<int>() <= 0) {
+    r.fail("\"screen\" must be [width, height] in whole pixels above 0");
+  }
+  return InputScript::ScreenSize{s[0].get<int>(), s[1].get<int>()};
+}
+
+}  // namespace
+
+InputScript InputScript::parse(const std::string& text, const std::string& shownName) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) {
+      continue;
+    }
+    const std::string where = shownName + ":" + std::to_string(number);
+    json o;
+    try {
+      o = json::parse(line);
+    } catch (const json::parse_error&) {
+      throw ScriptError(where + ": not a JSON object");
+    }
+    if (!o.is_object()) {
+      throw ScriptError(where + ": not a JSON object");
+    }
+    const LineReader r(o, where);
+    const double at = r.number("at");
+    if (!(at >= 0)) {
+      r.fail("\"at\" must be 0 or more seconds");
+    }
+    script.events_.push_back({at, number, parseAction(o, r)});
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const Event& a, const Event& b) { return a.at < b.at; });
+  return script;
+}
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw ScriptError(file.string() + ": cannot be opened");
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return parse(buffer.str(), file.string());
+}
+
+void InputScript::applyDue(double now, engine::World& world) {
+  // A little slack so an event at a whole frame's time is not missed by rounding.
+  constexpr double kSlack = 1e-9;
+  for (; next_ < events_.size() && events_[next_].at <= now + kSlack; ++next_) {
+    std::visit(
+        [&](const auto& a) {
+          using A = std::decay_t<decltype(a)>;
+          engine::Input& input = world.input();
+          if constexpr (std::is_same_v<A, Axis>) {
+            input.setAxis(a.name, a.value);
+          } else if constexpr (std::is_same_v<A, TouchEvent>) {
+            if (a.kind == TouchEvent::Kind::Down) {
+              input.touchDown(a.id, a.position);
+            } else if (a.kind == TouchEvent::Kind::Move) {
+              input.touchMove(a.id, a.position);
+            } else {
+              input.touchUp(a.id, a.position);
+            }
+          } else if constexpr (std::is_same_v<A, Key>) {
+            input.setKey(a.name, a.down);
+          } else if constexpr (std::is_same_v<A, Focus>) {
+            world.device().raiseFocus(a.focused);
+          } else if constexpr (std::is_same_v<A, Online>) {
+            world.device().setReachability(
+                a.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                         : engine::NetworkReachability::NotReachable);
+          } else if constexpr (std::is_same_v<A, LowMemory>) {
+            world.device().raiseLowMemory();
+          } else {
+            world.screen().setSize(a.width, a.height);
+          }
+        },
+        events_[next_].action);
+  }
+}
+
+}  // namespace platform
