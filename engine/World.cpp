@@ -320,10 +320,12 @@ void World::runGuiPasses() {
   passes.push_back({GuiEventType::Repaint, {}});
   for (const GuiEvent& pass : passes) {
     gui_.beginPass(pass);
+    gui_.drawRetained(*this);
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Behaviour& b = *behaviours_[i];
       if (b.setUpDone_ && isLive(b)) {
+        gui_.beginBehaviour(b.handleId());
         guarded(b, "guiPass", [&] { b.guiPass(); });
       }
     }
