@@ -75,7 +75,7 @@ std::shared_ptr<const Asset> AssetLibrary::loadFile(const std::string& name,
   const std::string shown = std::filesystem::relative(file, root_).string();
   std::shared_ptr<const Asset> asset;
   try {
-    asset = (*loader)(name, file);
+    asset = (*loader)(name, file, *this);
   } catch (const ContentError&) {
     throw;
   } catch (const std::exception& e) {

@@ -20,9 +20,10 @@ class Log;
 // resources/ are loaded by name at run time; a missing one is simply absent.
 class AssetLibrary {
  public:
-  // Reads a file into an asset; throws ContentError (or any exception) on bad data.
-  using Loader = std::function<std::shared_ptr<const Asset>(const std::string& name,
-                                                            const std::filesystem::path& file)>;
+  // Reads a file into an asset; throws ContentError (or any exception) on bad data. The
+  // library is there for assets that use others (a skin's textures).
+  using Loader = std::function<std::shared_ptr<const Asset>(
+      const std::string& name, const std::filesystem::path& file, AssetLibrary& library)>;
 
   static bool registerKind(std::string suffix, Loader loader);
 
@@ -33,8 +34,13 @@ class AssetLibrary {
   // The asset of that name; throws ContentError when there is none or it cannot be read.
   std::shared_ptr<const Asset> get(std::string_view name);
   bool has(std::string_view name) const { return files_.count(name) > 0; }
-  // A resource loaded by name at run time: null when missing or unreadable.
+  // A resource loaded by name at run time: null when missing, unreadable (logged) or of
+  // another kind.
   std::shared_ptr<const Asset> resource(std::string_view name, Log& log);
+  template <class T>
+  std::shared_ptr<const T> resource(std::string_view name, Log& log) {
+    return std::dynamic_pointer_cast<const T>(resource(name, log));
+  }
   // Puts an asset in by hand, for assets made in code (tests, generated content).
   void add(std::shared_ptr<const Asset> asset);
   std::vector<std::string> names() const;

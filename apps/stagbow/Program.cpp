@@ -148,6 +148,13 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (script) {
     runner.setScript(std::move(*script));
   }
+  if (line.dumpGuiFrame) {
+    runner.setAfterFrame([&, frame = *line.dumpGuiFrame](std::int64_t ran) {
+      if (ran == frame) {
+        out << "GUI draw list of frame " << frame << ":\n" << world.gui().drawList().dump();
+      }
+    });
+  }
   world.start(startScene);
 
   interrupted = false;

@@ -26,7 +26,7 @@ class Note : public engine::Asset {
 };
 
 const bool kNoteKind = engine::AssetLibrary::registerKind(
-    ".note", [](const std::string& name, const std::filesystem::path& file) {
+    ".note", [](const std::string& name, const std::filesystem::path& file, engine::AssetLibrary&) {
       std::ifstream in(file);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (text == "unreadable") {
