@@ -211,3 +211,17 @@ TEST_F(ProgramTest, BadFlagsScriptsAndContentExitWithStatusTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, DumpGuiPrintsTheDrawListOfThatFrame) {
+  content.write("scenes/Start.json", R"({"objects": [{"name": "TextInternetDetail",
+    "components": [{"type": "Text", "text": "No Internet Connection", "rect": [10, 20, 300, 40]}]}]})");
+  ASSERT_EQ(run({"--headless", "--frames", "3", "--dump-gui", "2"}), 0) << err.str();
+  const std::string printed = out.str();
+  EXPECT_EQ(printed.rfind("GUI draw list of frame 2:\n", 0), 0u) << printed;
+  EXPECT_NE(printed.find("No Internet Connection"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("GUI draw list of frame 3"), std::string::npos);
+}
+
+}  // namespace
