@@ -1,0 +1,141 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
+#include "engine/AnimationSystem.h"
+#include "engine/World.h"
+
+namespace {
+
+using engine::Animation;
+using engine::AnimationClip;
+using engine::PlayMode;
+
+constexpr int kModels = 100;
+constexpr int kClips = 50;  // states per model, as many as the archer has
+constexpr int kKeys = 16;   // per curve
+constexpr int kUpperLayerClips = 10;
+constexpr double kFrame = 1.0 / 60.0;
+
+// A 20-bone biped, parent before child.
+const std::vector<std::string>& bonePaths() {
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> p{"Bip01", "Bip01/Pelvis", "Bip01/Pelvis/Spine",
+                               "Bip01/Pelvis/Spine/Spine1"};
+    const std::string chest = "Bip01/Pelvis/Spine/Spine1";
+    p.push_back(chest + "/Neck");
+    p.push_back(chest + "/Neck/Head");
+    for (const char* side : {"L", "R"}) {
+      std::string arm = chest + "/" + side + " Clavicle";
+      for (const char* part : {"", "/UpperArm", "/Forearm", "/Hand"}) {
+        arm += part;
+        p.push_back(arm);
+      }
+      std::string leg = std::string("Bip01/Pelvis/") + side + " Thigh";
+      for (const char* part : {"", "/Calf", "/Foot"}) {
+        leg += part;
+        p.push_back(leg);
+      }
+    }
+    return p;
+  }();
+  return paths;
+}
+
+std::vector<std::shared_ptr<const AnimationClip>> makeClips() {
+  std::vector<std::shared_ptr<const AnimationClip>> clips;
+  for (int c = 0; c < kClips; ++c) {
+    const float length = 1.0f + 0.25f * static_cast<float>(c % 4);
+    auto clip =
+        std::make_shared<AnimationClip>("clip" + std::to_string(c), length, engine::WrapMode::Loop);
+    for (std::size_t b = 0; b < bonePaths().size(); ++b) {
+      std::vector<AnimationClip::Key<engine::Vector3>> positions;
+      std::vector<AnimationClip::Key<engine::Quaternion>> rotations;
+      for (int k = 0; k < kKeys; ++k) {
+        const float t = length * static_cast<float>(k) / (kKeys - 1);
+        const float phase = t + static_cast<float>(b + c);
+        positions.push_back({t, {0.01f * std::sin(phase), 0.1f, 0.01f * std::cos(phase)}});
+        rotations.push_back({t, engine::Quaternion::euler(10 * std::sin(phase), 0, 5 * phase)});
+      }
+      clip->addPositionKeys(bonePaths()[b], std::move(positions));
+      clip->addRotationKeys(bonePaths()[b], std::move(rotations));
+    }
+    clips.push_back(std::move(clip));
+  }
+  return clips;
+}
+
+// Drives a model as the game drives the archer: a base clip that cross-fades to another every
+// half second, and now and then a shot on an upper layer.
+class Driver : public engine::Behaviour {
+ public:
+  Driver(Animation& animation, int offset) : animation_(animation), offset_(offset) {}
+  void step() override {
+    const auto frame = static_cast<int>(world().time().frameCount()) + offset_;
+    if (frame % 30 == 0) {
+      animation_->crossFade("clip" + std::to_string(frame / 30 % (kClips - kUpperLayerClips)),
+                            0.3f);
+    }
+    if (frame % 90 == 0) {
+      animation_->play("clip" + std::to_string(kClips - 1 - frame / 90 % kUpperLayerClips));
+    }
+  }
+
+ private:
+  engine::Ref<Animation> animation_;
+  int offset_;
+};
+
+void buildModels(engine::World& world) {
+  const auto clips = makeClips();
+  for (int m = 0; m < kModels; ++m) {
+    engine::SceneObject& model = world.createObject("Model" + std::to_string(m));
+    for (const std::string& path : bonePaths()) {
+      const std::size_t slash = path.rfind('/');
+      engine::Transform& parent = slash == std::string::npos
+                                      ? model.transform()
+                                      : *model.transform().find(path.substr(0, slash));
+      engine::SceneObject& bone = world.createObject(path.substr(slash + 1));
+      bone.transform().setParent(&parent, false);
+    }
+    Animation& a = model.addComponent<Animation>();
+    a.setClips(clips);
+    for (int c = kClips - kUpperLayerClips; c < kClips; ++c) {
+      engine::AnimationState& s = a["clip" + std::to_string(c)];
+      s.setLayer(1);
+      s.setWrapMode(engine::WrapMode::Once);
+    }
+    model.addComponent<Driver>(a, m);
+  }
+  world.runFrames(120, kFrame);  // past the first binds and into steady fading
+}
+
+// One whole frame of 100 animated models (their drivers' clip calls included).
+void BM_AnimatedFrame(benchmark::State& state) {
+  engine::World world;
+  buildModels(world);
+  for (auto _ : state) {
+    world.runFrame(kFrame);
+  }
+  state.SetItemsProcessed(state.iterations() * kModels);
+}
+BENCHMARK(BM_AnimatedFrame)->Unit(benchmark::kMicrosecond);
+
+// The animation pass alone: times, fades, blending and bone writes of 100 models.
+void BM_AnimationPass(benchmark::State& state) {
+  engine::World world;
+  buildModels(world);
+  engine::AnimationSystem& system = engine::AnimationSystem::of(world);
+  for (auto _ : state) {
+    system.animate(world);
+  }
+  state.SetItemsProcessed(state.iterations() * kModels);
+}
+BENCHMARK(BM_AnimationPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
