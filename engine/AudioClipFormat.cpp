@@ -48,13 +48,13 @@ std::shared_ptr<const Asset> loadWav(const std::string& name, const std::filesys
     }
     at = body + size + (size & 1);  // chunks are padded to even sizes
   }
+  if (data == nullptr || format == 0 || channels <= 0 || frequency <= 0) {
+    throw std::runtime_error("the WAV file has no sound data or no format");
+  }
   const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   const bool ieeeFloat = format == 3 && bits == 32;
   if (!pcm && !ieeeFloat) {
     throw std::runtime_error("only PCM and 32-bit float WAV files are read");
-  }
-  if (data == nullptr || channels <= 0 || frequency <= 0) {
-    throw std::runtime_error("the WAV file has no sound data or no format");
   }
   const std::size_t bytesPerSample = static_cast<std::size_t>(bits / 8);
   const std::size_t frameBytes = bytesPerSample * static_cast<std::size_t>(channels);
