@@ -1,0 +1,31 @@
+#include "engine/TerrainCollider.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneObject.h"
+#include "engine/Terrain.h"
+
+namespace engine {
+namespace {
+
+const bool kRegistered = registerComponent<TerrainCollider>();
+
+}  // namespace
+
+void TerrainCollider::describe(ComponentTypeBuilder<TerrainCollider>& t) {
+  t.name("TerrainCollider").field("terrainData", &TerrainCollider::terrainData);
+  describeCollider(t);
+}
+
+Collider::Shape TerrainCollider::shape() const {
+  Shape s;
+  s.kind = Shape::Kind::Terrain;
+  s.terrain = terrainData;
+  if (!s.terrain) {
+    if (Ref<Terrain> terrain = object().getComponent<Terrain>()) {
+      s.terrain = terrain->terrainData;
+    }
+  }
+  return s;
+}
+
+}  // namespace engine
