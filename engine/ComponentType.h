@@ -54,6 +54,14 @@ class ComponentType {
     remappers_.push_back(std::move(remap));
   }
   void setFactory(std::function<Component&(SceneObject&)> create) { create_ = std::move(create); }
+  // A check that content loading runs once every field of the scene is set; it throws with a
+  // message for the content author when the component cannot work as written.
+  void setCheck(std::function<void(const Component&)> check) { check_ = std::move(check); }
+  void check(const Component& c) const {
+    if (check_) {
+      check_(c);
+    }
+  }
   // Points a template copy's references at the copy's own parts.
   void remapReferences(Component& c, const CloneMap& map) const;
 
@@ -63,6 +71,7 @@ class ComponentType {
   std::vector<Field> fields_;
   std::vector<std::function<void(Component&, const CloneMap&)>> remappers_;
   std::function<Component&(SceneObject&)> create_;
+  std::function<void(const Component&)> check_;
 };
 
 namespace field_detail {
@@ -206,6 +215,10 @@ class ComponentTypeBuilder {
         {std::move(name), ComponentType::StringAction([fn](Component& c, const std::string& v) {
            (static_cast<T&>(c).*fn)(v);
          })});
+    return *this;
+  }
+  ComponentTypeBuilder& check(void (T::*fn)() const) {
+    type_.setCheck([fn](const Component& c) { (static_cast<const T&>(c).*fn)(); });
     return *this;
   }
   ComponentType& type() { return type_; }

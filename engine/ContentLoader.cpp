@@ -448,6 +448,15 @@ class Builder {
         }
       }
     }
+    for (const Pending& p : pending_) {
+      try {
+        p.component->type().check(*p.component);
+      } catch (const ContentError&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw ContentError(p.where, e.what());
+      }
+    }
   }
 
   struct Pending {

@@ -38,9 +38,15 @@ const bool kNoteKind = engine::AssetLibrary::registerKind(
 class Target : public engine::Behaviour {
  public:
   static void describe(engine::ComponentTypeBuilder<Target>& t) {
-    t.name("ContentTarget").field("label", &Target::label);
+    t.name("ContentTarget")
+        .field("label", &Target::label)
+        .operation("hit", &Target::hit)
+        .operation("setLevel", &Target::setLevel);
   }
+  void hit() { label = "hit"; }
+  void setLevel(int n) { level = n; }
   std::string label;
+  int level = 0;
 };
 
 enum class Mode { Walk, Run };
@@ -246,6 +252,15 @@ const BadContent kBadContent[] = {
      "build.json: scene 0: \"../elsewhere.json\" is not a path inside the content folder"},
     {"unknown template", "scenes/Start.json", R"({"objects": [{"template": "Nope"}]})",
      "scenes/Start.json: /?: no template is named \"Nope\""},
+    {"a button bound to an unknown operation", "scenes/Start.json",
+     R"({"objects": [{"name": "Stag", "components": [{"type": "ContentTarget"}]},
+        {"name": "Ui", "components": [{"type": "Button", "target": "/Stag", "operation": "miss"}]}]})",
+     "scenes/Start.json: /Ui: Button: no behaviour of the target has an operation \"miss\""},
+    {"a button giving the wrong argument", "scenes/Start.json",
+     R"({"objects": [{"name": "Stag", "components": [{"type": "ContentTarget"}]},
+        {"name": "Ui", "components": [{"type": "Button", "target": "/Stag", "operation": "setLevel"}]}]})",
+     "scenes/Start.json: /Ui: Button: ContentTarget.setLevel takes another kind of argument than "
+     "the button gives"},
 };
 
 const std::map<std::string, std::string> kComponents = {
@@ -275,6 +290,28 @@ TEST_F(ContentLoaderTest, BadContentStopsTheLoadWithOneMessage) {
       EXPECT_EQ(std::string(e.what()), bad.message);
     }
   }
+}
+
+TEST_F(ContentLoaderTest, AButtonRunsItsBoundOperationOnAClick) {
+  content.write("scenes/Start.json", R"({"objects": [
+    {"name": "Stag", "components": [{"type": "ContentTarget"}]},
+    {"name": "Ui", "components": [
+      {"type": "Button", "rect": [100, 100, 200, 50], "target": "/Stag", "operation": "hit"},
+      {"type": "Button", "rect": [100, 300, 200, 50], "target": "/Stag",
+       "targetType": "ContentTarget", "operation": "setLevel", "argument": "Int", "intArgument": 4}]}]})");
+  start();
+  world.runFrame(1.0 / 60);
+  const Target& target = *world.find("Stag")->getComponent<Target>();
+  // Touches come bottom-left up: GUI y 125 on an 800 pixel screen is touch y 675.
+  world.input().touchDown(0, {150, 675});
+  world.input().touchUp(0, {150, 675});
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(target.label, "hit");
+  EXPECT_EQ(target.level, 0);
+  world.input().touchDown(0, {150, 475});
+  world.input().touchUp(0, {150, 475});
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(target.level, 4);
 }
 
 TEST_F(ContentLoaderTest, AFailedRunTimeBuildLeavesNothingBehind) {
