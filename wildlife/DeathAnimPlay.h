@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/AnimationClip.h"
+#include "engine/Behaviour.h"
+#include "engine/ComponentType.h"
+
+// Plays a killed animal's death clip once, on its own object's Animation.
+class DeathAnimPlay : public engine::Behaviour {
+ public:
+  static void describe(engine::ComponentTypeBuilder<DeathAnimPlay>& t);
+
+  // Called by the shot that kills the animal.
+  void PlayDiedAnimation();
+
+  std::shared_ptr<const engine::AnimationClip> deathAnim;
+};
