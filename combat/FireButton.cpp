@@ -4,15 +4,21 @@
 #include <string>
 
 #include "engine/Affine2D.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/CapsuleCollider.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GuiStyle.h"
 #include "engine/MathUtil.h"
 #include "engine/MissingReference.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Quaternion.h"
 #include "engine/Store.h"
 #include "engine/TypeName.h"
 #include "engine/World.h"
+#include "state/GameControllerState.h"
 #include "state/PersistedKeys.h"
+#include "wildlife/DeathAnimPlay.h"
 
 namespace {
 
@@ -425,8 +431,107 @@ void FireButton::FireAllowedTrue() {
   fireAllowed = true;
 }
 
+namespace {
+
+// The animals a shot can kill, in the order the hit test tries their tags.
+struct KillRow {
+  const char* tag;
+  engine::Ref<engine::SceneObject> FireButton::*marker;
+  std::int32_t points;
+  bool stageScore;  // also 10 to the stage controller's score
+  bool deathSound;
+  bool markerFirst;  // the marker goes up before the counts
+};
+
+const KillRow kKillRows[] = {
+    {"Dear2", &FireButton::Stag2Empty, 10, false, false, true},
+    {"Dear1", &FireButton::Stag1Empty, 10, false, true, false},
+    {"Dear3", &FireButton::Stag3Empty, 10, false, true, false},
+    {"Dear4", &FireButton::Stag4Empty, 10, false, true, false},
+    {"Dear5", &FireButton::Stag5Empty, 10, false, true, false},
+    {"Dear6", &FireButton::Stag6Empty, 10, false, true, false},
+    {"Dear7", &FireButton::Stag7Empty, 10, false, true, false},
+    {"Dear8", &FireButton::Stag8Empty, 10, true, true, false},
+    {"Stag1", &FireButton::Stag9Empty, 15, true, true, false},
+    {"Stag2", &FireButton::Stag10Empty, 15, true, true, false},
+    {"Stag3", &FireButton::Stag11Empty, 15, true, true, false},
+    {"Stag4", &FireButton::Stag12Empty, 15, true, true, false},
+    {"Stag5", &FireButton::Stag13Empty, 15, true, true, false},
+    {"Stag6", &FireButton::Stag14Empty, 15, true, true, false},
+    {"Stag7", &FireButton::Stag15Empty, 15, true, true, false},
+    {"Stag8", &FireButton::Stag16Empty, 15, true, true, false},
+};
+
+bool isEnemyGroup(const std::string& tag) {
+  return tag == "Enemy" || tag == "cc" || tag == "FirstFloorEnemy" || tag == "SecondFloorEnemy";
+}
+
+// Where the ray leaves the main camera, across the view from its bottom-left corner.
+constexpr engine::Vector3 kAimOnFoot{0.4666f, 0.5f, 0.0f};
+constexpr engine::Vector3 kAimOnHorse{0.46666f, 0.55222f, 0.0f};
+constexpr float kShotSoundPause = 2.5f;  // seconds without another shot sound
+constexpr float kBloodLifetime = 3.0f;   // seconds
+constexpr float kRemovalDelay = 4.0f;    // seconds from the hit to the animal's removal
+
+}  // namespace
+
+// Decides the shot by a ray from the main camera, as it is posed now (3 s after the press);
+// the flying arrow plays no part. The debug lines of the original tool are left out.
 void FireButton::checkHit() {
-  world().log().write("checkHit");
+  if (startFireSound) {
+    engine::AudioSource::playClipAtPoint(world(), FireSound, transform().position());
+    startFireSound = false;
+    schedule("StartSoundAgain", kShotSoundPause);
+  }
+  engine::Vector3 aim = kAimOnFoot;
+  if (enableHorse) {
+    aim = kAimOnHorse;
+    world().log().write("Fire");
+    isFired = true;
+  }
+  const engine::Ray ray = engine::Camera::main(world())->viewportPointToRay(aim);
+  fireClicked = true;
+  if (!engine::PhysicsWorld::of(world()).raycast(ray, hit)) {
+    return;
+  }
+  engine::SceneObject& target = *hit.object();
+  const std::string tag = target.tag();
+  if (isEnemyGroup(tag)) {
+    world().log().write("Enemy hitted");
+    object().getComponent<engine::Animation>()->play(need(die, "die").name());
+  }
+  for (const KillRow& row : kKillRows) {
+    if (tag == row.tag) {
+      kill(target, row.marker, row.points, row.stageScore, row.deathSound, row.markerFirst);
+    }
+  }
+}
+
+void FireButton::kill(engine::SceneObject& animal,
+                      engine::Ref<engine::SceneObject> FireButton::*marker, std::int32_t points,
+                      bool stageScore, bool deathSound, bool markerFirst) {
+  if (markerFirst) {
+    (this->*marker)->setActive(true);
+  }
+  counter += 1;
+  score += points;
+  if (stageScore) {
+    GameControllerState::score += 10;
+  }
+  if (!markerFirst) {
+    (this->*marker)->setActive(true);
+  }
+  engine::SceneObject& blood = world().instantiate(*bloodEfect, hit.point, transform().rotation());
+  world().destroy(blood, kBloodLifetime);
+  if (deathSound) {
+    engine::AudioSource::playClipAtPoint(world(), dieSound, transform().position());
+  }
+  engine::CapsuleCollider& capsule = *animal.getComponent<engine::CapsuleCollider>();
+  capsule.height = 0;
+  capsule.radius = 0;
+  capsule.center = {capsule.center.x, 0, capsule.center.z};
+  animal.getComponent<DeathAnimPlay>()->PlayDiedAnimation();
+  world().destroy(animal, kRemovalDelay);
 }
 
 void FireButton::StartSoundAgain() {

@@ -153,4 +153,7 @@ class FireButton : public engine::Behaviour, public FireButtonState {
   void stowArrow(std::size_t index);
   void mount();
   void dismount();
+  // Counts, scores, marks, bloodies and removes an animal that the shot killed.
+  void kill(engine::SceneObject& animal, engine::Ref<engine::SceneObject> FireButton::*marker,
+            std::int32_t points, bool stageScore, bool deathSound, bool markerFirst);
 };

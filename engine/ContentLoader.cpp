@@ -123,7 +123,7 @@ class JsonFieldReader : public FieldReader {
     for (std::string_view n : names) {
       known += (known.empty() ? "" : ", ") + std::string(n);
     }
-    fail("\"" + name + "\" is not one of " + known);
+    throw ContentError(where_, "\"" + name + "\" is not one of " + known);
   }
   SceneObject* readObject() override;
   std::shared_ptr<const Asset> readAsset() override;

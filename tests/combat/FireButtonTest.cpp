@@ -12,9 +12,11 @@
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/DrawCommand.h"
 #include "engine/GuiSkin.h"
 #include "engine/GuiStyle.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Rigidbody.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
@@ -100,6 +102,7 @@ class FireButtonTest : public EngineFixture {
       body.useGravity = false;
       body.isKinematic = true;
       a.addComponent<engine::BoxCollider>();
+      a.setLayer(engine::PhysicsWorld::kIgnoreRaycastLayer);  // arrows never block the aim
     }
     muzzleFlash = &spawn("MuzzleFlash", &playerObject);
     spark = &spawn("Spark", muzzleFlash);
@@ -114,12 +117,24 @@ class FireButtonTest : public EngineFixture {
     horseOn = &spawn("horseOn");
     horseOff = &spawn("horseOff");
 
+    // The main camera looks at a wall of the enemy group: every hit test says "Enemy hitted".
+    SceneObject& cameraObject = spawn("MainCamera");
+    cameraObject.transform().setPosition({0, 1, 0});
+    cameraObject.addComponent<engine::Camera>().isMain = true;
+    SceneObject& wall = spawn("EnemyWall");
+    wall.setTag("Enemy");
+    wall.transform().setPosition({0, 1, 30});
+    wall.addComponent<engine::BoxCollider>().size = {200, 200, 1};
+    die = std::make_shared<const AnimationClip>("die", 1.0f, WrapMode::Once);
+    playerObject.addComponent<Animation>().setClips({die});
+
     jumpImage =
         std::make_shared<const engine::Texture>("jump", 2, 2, std::vector<std::uint8_t>(16, 255));
     fire = &playerObject.addComponent<FireButton>();
     fire->mySkin = std::make_shared<const engine::GuiSkin>(
         "hud", std::vector<engine::GuiStyle>{engine::GuiStyle{}, engine::GuiStyle{}});
     fire->JumpTexture = jumpImage;
+    fire->die = die;
     fire->tempStandingAnim = shot;
     fire->tempHorseAttackAnim = horseShot;
     fire->attackPlayerWithBowAnim = shot;
@@ -191,6 +206,7 @@ class FireButtonTest : public EngineFixture {
   }
 
   Clip shot;
+  Clip die;
   Clip horseShot;
   Clip horseClip;
   std::shared_ptr<const engine::Texture> jumpImage;
@@ -252,7 +268,7 @@ TEST_F(FireButtonTest, AShotWindowLastsTwoSecondsAndItsHitTestRunsThreeSecondsAf
     SCOPED_TRACE(c.name);
     const float start = now();
     std::size_t next = 0;
-    const std::size_t before = world.log().count("checkHit");
+    const std::size_t before = world.log().count("Enemy hitted");
     std::vector<float> seen;
     while (now() - start < 7.5f) {
       for (; next < c.inputs.size() && c.inputs[next].at <= now() - start; ++next) {
@@ -274,7 +290,7 @@ TEST_F(FireButtonTest, AShotWindowLastsTwoSecondsAndItsHitTestRunsThreeSecondsAf
         }
       }
       stepFrames(1);
-      if (world.log().count("checkHit") - before > seen.size()) {
+      if (world.log().count("Enemy hitted") - before > seen.size()) {
         seen.push_back(now() - start);
       }
     }
