@@ -4,6 +4,7 @@
 #include "engine/Collider.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Quaternion.h"
+#include "engine/Renderer.h"
 #include "engine/Rigidbody.h"
 #include "engine/World.h"
 
@@ -102,5 +103,7 @@ void projectile::holdBody() {
     collider->setEnabled(true);
     body->setConstraints(engine::RigidbodyConstraints::FreezeAll);
     body->isKinematic = false;
+  } else {
+    object().getComponent<engine::Renderer>()->setEnabled(true);
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/GuiSkin.h"
 #include "engine/GuiStyle.h"
 #include "engine/PhysicsWorld.h"
+#include "engine/Renderer.h"
 #include "engine/Rigidbody.h"
 #include "engine/Store.h"
 #include "engine/Texture.h"
@@ -102,6 +103,7 @@ class FireButtonTest : public EngineFixture {
       body.useGravity = false;
       body.isKinematic = true;
       a.addComponent<engine::BoxCollider>();
+      a.addComponent<engine::Renderer>();
       a.setLayer(engine::PhysicsWorld::kIgnoreRaycastLayer);  // arrows never block the aim
     }
     muzzleFlash = &spawn("MuzzleFlash", &playerObject);

@@ -8,6 +8,7 @@
 
 #include "combat/PitchCorrection.h"
 #include "engine/BoxCollider.h"
+#include "engine/Renderer.h"
 #include "engine/Rigidbody.h"
 #include "state/GameState.h"
 #include "support/EngineFixture.h"
@@ -67,6 +68,7 @@ class ProjectileTest : public EngineFixture {
     body->useGravity = false;
     body->isKinematic = true;
     collider = &arrowObject->addComponent<BoxCollider>();
+    renderer = &arrowObject->addComponent<engine::Renderer>();
     stepFrames(1);  // set-up
   }
   void TearDown() override { GameState::resetToProgramStart(); }
@@ -90,6 +92,7 @@ class ProjectileTest : public EngineFixture {
   projectile* arrow = nullptr;
   Rigidbody* body = nullptr;
   BoxCollider* collider = nullptr;
+  engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(ProjectileTest, AFlightLastsTwoSecondsAtTwentyUnitsASecondThenStopsOrGoesBack) {
@@ -166,6 +169,13 @@ TEST_F(ProjectileTest, TheLaunchIsLiftedByTheHeightInTheHandAndThePitchCorrectio
   EXPECT_FLOAT_EQ(arrow->directionSetting, -0.455f);
   // Up is -z; the vertical part is -20 * (0 - (0.04 - 0.455)).
   EXPECT_PRED_FORMAT3(vectorNear, arrow->velocity, (Vector3{0, -8.3f, 20}), 1e-4f);
+}
+
+// An arrow hidden while loose shows again once something holds it.
+TEST_F(ProjectileTest, AnArrowOnAParentIsShown) {
+  renderer->setEnabled(false);
+  stepFrames(1);
+  EXPECT_TRUE(renderer->enabled());
 }
 
 TEST_F(ProjectileTest, APitchInNoBandKeepsTheLastCorrection) {
