@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -97,6 +98,9 @@ struct CollisionScene::Impl {
     std::array<Link, kNearLinks> near{};
     Shape spec;
     bool specKnown = false;
+    // Transform::changes() when the chain was last read: while it is the same, no transform
+    // anywhere has moved, so the chain need not be read again.
+    std::uint64_t chainRead = ~std::uint64_t{0};
 
     std::vector<Link> far;  // links beyond the near ones
     btCollisionObject object;
@@ -376,7 +380,11 @@ struct CollisionScene::Impl {
     }
     Shape spec = c.shape();
     const bool reshaped = !e.specKnown || !(spec == e.spec);
-    const bool moved = readChain(e);
+    bool moved = false;
+    if (e.chainRead != Transform::changes()) {
+      moved = readChain(e);
+      e.chainRead = Transform::changes();
+    }
     if (!reshaped && !moved) {
       return;
     }

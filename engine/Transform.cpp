@@ -20,6 +20,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -28,6 +29,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion q) {
   localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+  ++changes_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -54,6 +56,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   detachFromParent();
   parent_ = parent;
+  ++changes_;
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
   }
@@ -61,6 +64,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
     setPosition(worldPosition);
     setRotation(worldRotation);
     localScale_ = parent_ ? divide(worldScale, parent_->lossyScale()) : worldScale;
+    ++changes_;
   }
   return true;
 }
@@ -69,6 +73,7 @@ void Transform::detachFromParent() {
   if (parent_ != nullptr) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    ++changes_;
   }
 }
 

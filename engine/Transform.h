@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,13 +25,22 @@ class Transform : public Tracked {
   SceneObject& object() const { return *owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++changes_;
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    ++changes_;
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++changes_;
+  }
   Vector3 localEulerAngles() const { return localRotation_.toEuler(); }
-  void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::fromEuler(degrees); }
+  void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::fromEuler(degrees)); }
 
   Vector3 position() const;
   void setPosition(Vector3 p);
@@ -55,6 +65,9 @@ class Transform : public Tracked {
   // A direct child by name, or a path of names separated by '/'; inactive children included.
   Ref<Transform> find(std::string_view path) const;
   Transform& root();
+  // Counts every change of any transform's local pose or parent in the process, so that a
+  // system can tell cheaply that nothing has moved since it last looked.
+  static std::uint64_t changes() { return changes_; }
   bool isChildOf(const Transform& ancestor) const;
 
   void translate(Vector3 delta, Space space = Space::Self);
@@ -74,6 +87,7 @@ class Transform : public Tracked {
   void detachFromParent();
 
   SceneObject* owner_;
+  static inline std::uint64_t changes_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_ = Vector3::zero();
