@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
+#include "state/GameState.h"
 
 #ifndef STAGBOW_DEFAULT_CONTENT
 #define STAGBOW_DEFAULT_CONTENT "content"
@@ -128,6 +129,8 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
   }
 
+  // A run starts from the program-start values, also when one process runs several.
+  GameState::resetToProgramStart();
   engine::World world;
   world.log().setKeepInMemory(false);
   world.log().setSink([&](const std::string& l) {

@@ -12,13 +12,14 @@ std::int64_t HeadlessRunner::run(std::optional<std::int64_t> frames,
   while ((!frames || ran < *frames) && !world_.device().quitRequested() &&
          !(stop && stop->load())) {
     if (script_) {
-      // Frame time from the start, counted in whole steps so that it never drifts.
-      script_->applyDue(static_cast<double>(ran) * kStep, world_);
+      // Frame time from the first run, counted in whole steps so that it never drifts.
+      script_->applyDue(static_cast<double>(framesRun_) * kStep, world_);
     }
     world_.runFrame(kStep);
     ++ran;
+    ++framesRun_;
     if (afterFrame_) {
-      afterFrame_(ran);
+      afterFrame_(framesRun_);
     }
   }
   return ran;

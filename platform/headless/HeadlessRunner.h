@@ -19,15 +19,17 @@ class HeadlessRunner {
   HeadlessRunner(engine::World& world, std::uint64_t seed);
 
   void setScript(InputScript script) { script_ = std::move(script); }
-  // Called after each frame with the number of frames run so far.
+  // Called after each frame with the number of frames run so far, over every run.
   void setAfterFrame(std::function<void(std::int64_t)> f) { afterFrame_ = std::move(f); }
 
-  // Runs until `frames` frames have passed (forever when absent), the game asked to quit, or
-  // `stop` became true; returns the frames run.
+  // Runs until `frames` more frames have passed (forever when absent), the game asked to quit,
+  // or `stop` became true; returns the frames run by this call. A later call goes on where the
+  // last one stopped, script time included.
   std::int64_t run(std::optional<std::int64_t> frames, const std::atomic<bool>* stop = nullptr);
 
  private:
   engine::World& world_;
+  std::int64_t framesRun_ = 0;
   std::optional<InputScript> script_;
   std::function<void(std::int64_t)> afterFrame_;
 };

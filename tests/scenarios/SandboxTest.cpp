@@ -24,9 +24,12 @@
 #include "engine/Camera.h"
 #include "engine/CapsuleCollider.h"
 #include "engine/ContentLoader.h"
+#include "engine/DrawCommand.h"
+#include "engine/MathUtil.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/RaycastHit.h"
 #include "engine/SceneObject.h"
+#include "engine/Store.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -325,6 +328,48 @@ TEST_F(SandboxTest, HeldFireFromTheSpawnKillsTheDeerAheadOnce) {
   sandbox.run(5 * kFramesPerSecond);
   EXPECT_EQ(fire.counter, 1);
   EXPECT_EQ(shownMarkers(), std::vector<std::string>{"Stag1Empty"});
+  EXPECT_EQ(complaints(sandbox.world.log().lines()), std::vector<std::string>{});
+}
+
+// The player looks away, turns back toward the deer with the touch pad, then fires once.
+TEST_F(SandboxTest, TurningTowardADeerAndFiringKillsItScoresAndStoresTheBest) {
+  // The turns start once the archer stands on the ground: it turns only while grounded.
+  SandboxWorld sandbox(R"({"at": 0.5, "axis": "Mouse X", "value": 1}
+{"at": 1.5, "axis": "Mouse X", "value": -1}
+{"at": 2.5, "axis": "Mouse X", "value": 0}
+{"at": 2.5, "key": "LeftControl", "down": true}
+{"at": 3, "key": "LeftControl", "down": false})");
+  const engine::Ref<engine::SceneObject> deer = sandbox.world.find("Deer1");
+  ASSERT_TRUE(deer);
+  engine::Transform& player = sandbox.object("Player");
+  const auto killLabel = [&]() -> std::string {
+    for (const engine::DrawCommand& c : sandbox.world.gui().drawList().commands()) {
+      if (c.text.rfind("KILL : 16/", 0) == 0) {
+        return c.text;
+      }
+    }
+    return "";
+  };
+  const engine::Store& store = sandbox.world.store();
+
+  sandbox.run(kFramesPerSecond * 3 / 2);
+  EXPECT_GT(player.eulerAngles().y, 40.0f) << "looking away to the right";
+  EXPECT_LT(player.eulerAngles().y, 60.0f);
+  sandbox.run(kFramesPerSecond);
+  EXPECT_LT(std::abs(engine::MathUtil::deltaAngle(player.eulerAngles().y, 0.0f)), 0.1f)
+      << "facing the deer";
+
+  // The press lands at about 2.5 s; its hit test 3 s later.
+  sandbox.run(3 * kFramesPerSecond - 10);
+  EXPECT_EQ(killLabel(), "KILL : 16/0");
+  EXPECT_EQ(store.getInt("bestScore"), 0);
+  sandbox.run(20);
+  EXPECT_EQ(killLabel(), "KILL : 16/1");
+  EXPECT_EQ(store.getInt("bestScore"), 10) << "a Dear1 kill is worth 10";
+  ASSERT_TRUE(deer);
+
+  sandbox.run(4 * kFramesPerSecond);
+  EXPECT_FALSE(deer) << "removed 4 s after the kill";
   EXPECT_EQ(complaints(sandbox.world.log().lines()), std::vector<std::string>{});
 }
 
