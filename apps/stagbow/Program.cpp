@@ -172,6 +172,9 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
   err << "stagbow: ran " << ran << " frames (" << world.time().time() << " s of game time); scene "
       << world.activeSceneIndex() << " \"" << world.activeSceneName() << "\""
       << (world.device().quitRequested() ? "; the game quit" : "") << '\n';
+  for (const auto& e : world.store().entries()) {
+    err << "stagbow: stored " << e.key << " = " << describe(e.value) << '\n';
+  }
   return 0;
 }
 
