@@ -184,9 +184,10 @@ class ComponentTypeBuilder {
   template <class E>
   requires std::is_enum_v<E> ComponentTypeBuilder& field(std::string name, E T::*member,
                                                          std::vector<std::string_view> names) {
-    type_.addField({std::move(name), [member, names](Component& c, FieldReader& r) {
-                      static_cast<T&>(c).*member = static_cast<E>(r.readChoice(names));
-                    }});
+    type_.addField(
+        {std::move(name), [member, names = std::move(names)](Component& c, FieldReader& r) {
+           static_cast<T&>(c).*member = static_cast<E>(r.readChoice(names));
+         }});
     return *this;
   }
   // A field set through the component's own setter (for values with side effects).

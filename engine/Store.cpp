@@ -49,7 +49,10 @@ Store::Store() = default;
 
 Store::~Store() {
   if (db_) {
-    save();
+    try {
+      save();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a failing save must not end the program
+    }
   }
 }
 

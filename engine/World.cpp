@@ -20,9 +20,13 @@ World::World()
   currentWorld = this;
 }
 
-void World::setStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
+void World::setStore(std::unique_ptr<Store> store) {
+  store_ = std::move(store);
+}
 
-void World::setAssets(std::shared_ptr<AssetLibrary> assets) { assets_ = std::move(assets); }
+void World::setAssets(std::shared_ptr<AssetLibrary> assets) {
+  assets_ = std::move(assets);
+}
 
 World::~World() {
   for (RoutineEntry& r : routines_) {
@@ -536,7 +540,7 @@ void World::endFrame() {
   std::vector<PendingDestroy> waiting;
   for (PendingDestroy& d : std::exchange(pendingDestroys_, {})) {
     if (d.due > now) {
-      waiting.push_back(std::move(d));
+      waiting.push_back(d);
     } else if (SceneObject* o = d.object.tryGet()) {
       destroyNow(*o);
     }

@@ -2,7 +2,6 @@
 
 #include "support/EngineFixture.h"
 
-using engine::Behaviour;
 using testing_support::EngineFixture;
 using testing_support::Recorder;
 

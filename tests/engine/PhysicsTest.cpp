@@ -15,7 +15,6 @@
 
 using engine::BoxCollider;
 using engine::CapsuleCollider;
-using engine::Collider;
 using engine::PhysicsWorld;
 using engine::Quaternion;
 using engine::RaycastHit;

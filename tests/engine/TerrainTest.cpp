@@ -16,7 +16,6 @@
 
 using engine::PhysicsWorld;
 using engine::RaycastHit;
-using engine::Ref;
 using engine::Terrain;
 using engine::TerrainData;
 using engine::Vector3;
