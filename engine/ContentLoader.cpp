@@ -1,5 +1,6 @@
 #include "engine/ContentLoader.h"
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -267,7 +268,13 @@ class Builder {
       }
       // The instance's own components resolve references within the instance.
       PathMap& own = maps_.emplace_back();
+      // A template that holds an instance of itself would never finish.
+      if (std::find(placing_.begin(), placing_.end(), name) != placing_.end()) {
+        throw ContentError(where, "the template \"" + name + "\" holds a copy of itself");
+      }
+      placing_.push_back(name);
       made = &buildObject(found->second, parent, "", templateFile(name), own, own);
+      placing_.pop_back();
       if (o.contains("name")) {
         made->setName(stringOf(o["name"], where, "name"));
       }
@@ -474,6 +481,7 @@ class Builder {
   std::vector<Pending> pending_;
   std::map<std::string, SceneObject*> templateRoots_;
   SceneObject* holder_ = nullptr;
+  std::vector<std::string> placing_;  // templates being placed, outermost first
 };
 
 SceneObject* JsonFieldReader::readObject() {
