@@ -20,7 +20,7 @@ void BM_SandboxFrame(benchmark::State& state) {
   GameState::resetToProgramStart();
   engine::World world;
   world.log().setKeepInMemory(false);
-  engine::Content content = engine::ContentLoader::load(kContent);
+  engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
   world.setAssets(content.assets);
   world.setBuildList(std::move(content.buildList));
   platform::HeadlessRunner runner(world, 1);

@@ -36,9 +36,15 @@ const AssetLibrary::Loader* AssetLibrary::loaderFor(const std::filesystem::path&
   return best;
 }
 
-AssetLibrary::AssetLibrary(const std::filesystem::path& contentRoot) : root_(contentRoot) {
+AssetLibrary::AssetLibrary(const std::filesystem::path& contentRoot,
+                           const std::vector<std::filesystem::path>& extraRoots)
+    : root_(contentRoot) {
   index(contentRoot / "assets", files_);
   index(contentRoot / "resources", resourceFiles_);
+  for (const auto& extra : extraRoots) {
+    index(extra / "assets", files_);
+    index(extra / "resources", resourceFiles_);
+  }
 }
 
 void AssetLibrary::index(const std::filesystem::path& folder,

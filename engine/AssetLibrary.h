@@ -28,8 +28,10 @@ class AssetLibrary {
   static bool registerKind(std::string suffix, Loader loader);
 
   AssetLibrary() = default;
-  // Indexes the content folder's assets/ and resources/; a name used twice is an error.
-  explicit AssetLibrary(const std::filesystem::path& contentRoot);
+  // Indexes the assets/ and resources/ of the content folder and of each extra folder (assets
+  // generated at build time); a name used twice is an error.
+  explicit AssetLibrary(const std::filesystem::path& contentRoot,
+                        const std::vector<std::filesystem::path>& extraRoots = {});
 
   // The asset of that name; throws ContentError when there is none or it cannot be read.
   std::shared_ptr<const Asset> get(std::string_view name);

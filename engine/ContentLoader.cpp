@@ -514,9 +514,10 @@ std::shared_ptr<const Asset> JsonFieldReader::readAsset() {
 
 }  // namespace
 
-Content ContentLoader::load(const std::filesystem::path& root) {
+Content ContentLoader::load(const std::filesystem::path& root,
+                            const std::vector<std::filesystem::path>& generatedRoots) {
   Content content;
-  content.assets = std::make_shared<AssetLibrary>(root);
+  content.assets = std::make_shared<AssetLibrary>(root, generatedRoots);
 
   auto templates = std::make_shared<std::map<std::string, json>>();
   std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/AssetLibrary.h"
 #include "engine/BuildList.h"
@@ -38,7 +39,9 @@ struct Content {
 // field. Nothing is half-loaded.
 class ContentLoader {
  public:
-  static Content load(const std::filesystem::path& root);
+  // `generatedRoots` hold assets made at build time (their assets/ and resources/).
+  static Content load(const std::filesystem::path& root,
+                      const std::vector<std::filesystem::path>& generatedRoots = {});
 };
 
 }  // namespace engine

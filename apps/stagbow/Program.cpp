@@ -19,6 +19,9 @@
 #ifndef STAGBOW_DEFAULT_CONTENT
 #define STAGBOW_DEFAULT_CONTENT "content"
 #endif
+#ifndef STAGBOW_GENERATED_CONTENT
+#define STAGBOW_GENERATED_CONTENT "generated"
+#endif
 
 namespace {
 
@@ -102,7 +105,8 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
                                                : std::filesystem::path(line.contentDir);
   engine::Content content;
   try {
-    content = engine::ContentLoader::load(contentDir);
+    // The sounds and textures made from code at build time sit in the build's own folder.
+    content = engine::ContentLoader::load(contentDir, {STAGBOW_GENERATED_CONTENT});
   } catch (const engine::ContentError& e) {
     err << "stagbow: " << contentDir.string() << ": " << e.what() << '\n';
     return 2;

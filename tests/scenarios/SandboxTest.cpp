@@ -135,7 +135,7 @@ class SandboxTest : public ::testing::Test {
 class SandboxWorld {
  public:
   explicit SandboxWorld(const std::string& script) : runner_(world, 1) {
-    engine::Content content = engine::ContentLoader::load(kContent);
+    engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
     world.setAssets(content.assets);
     world.setBuildList(std::move(content.buildList));
     world.screen().setSize(1280, 800);

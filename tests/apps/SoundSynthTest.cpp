@@ -1,0 +1,43 @@
+#include "apps/assetgen/SoundSynth.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/AssetLibrary.h"
+#include "engine/AudioClip.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The generated sounds are real WAV files that the content loader reads back sample for sample.
+TEST(SoundSynthTest, WritesWavFilesTheAssetLoaderReadsBack) {
+  testing_support::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(SoundSynth::writeAll(dir / "assets" / "sounds", error)) << error;
+  engine::AssetLibrary library(dir.path());
+  for (const SoundSynth::Sound& sound : SoundSynth::all()) {
+    SCOPED_TRACE(sound.name);
+    auto clip = std::dynamic_pointer_cast<const engine::AudioClip>(library.get(sound.name));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frequency(), SoundSynth::kRate);
+    EXPECT_EQ(clip->channels(), 1);
+    ASSERT_EQ(clip->samples().size(), sound.samples.size());
+    float loudest = 0;
+    for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+      ASSERT_NEAR(clip->samples()[i], sound.samples[i], 1.0f / 16384) << "sample " << i;
+      loudest = std::max(loudest, std::abs(sound.samples[i]));
+    }
+    EXPECT_GT(loudest, 0.1f) << "audible";
+    EXPECT_LE(loudest, 1.0f) << "not clipped";
+  }
+}
+
+TEST(SoundSynthTest, TheSameBytesOnEveryBuild) {
+  const auto a = SoundSynth::all();
+  const auto b = SoundSynth::all();
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(SoundSynth::wav(a[i].samples), SoundSynth::wav(b[i].samples)) << a[i].name;
+  }
+}
+
+}  // namespace
