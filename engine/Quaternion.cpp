@@ -19,6 +19,10 @@ constexpr float kSlerpLinearCosine = 0.9995f;
 constexpr float kMinLength = 1e-6f;
 
 float wrapDegrees(double degrees) {
+  // A float quaternion holds an angle to about 3e-5 degrees: 350 comes back as 349.99997.
+  // Rounding to 1e-4 degrees gives authored angles back exactly, so that comparisons against
+  // table bounds (a pitch of exactly 350 or 20) read what was set.
+  degrees = std::round(degrees * 1e4) / 1e4;
   double wrapped = std::fmod(degrees, 360.0);
   if (wrapped < 0.0) {
     wrapped += 360.0;
