@@ -1,17 +1,21 @@
-// Writes the game's generated assets (sounds for now) into the folder given, which the
-// program reads beside the content folder's own assets.
+// Writes the game's generated sounds and textures into the folder given (its assets/ and
+// resources/), which the program reads beside the content folder's own.
 #include <iostream>
 #include <string>
 
 #include "apps/assetgen/SoundSynth.h"
+#include "apps/assetgen/TextureSynth.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: stagbow_assetgen OUTPUT_ASSETS_FOLDER\n";
+    std::cerr << "usage: stagbow_assetgen OUTPUT_FOLDER\n";
     return 2;
   }
   std::string error;
-  if (!SoundSynth::writeAll(std::filesystem::path(argv[1]) / "sounds", error)) {
+  const std::filesystem::path out = argv[1];
+  if (!SoundSynth::writeAll(out / "assets" / "sounds", error) ||
+      !TextureSynth::write(TextureSynth::assets(), out / "assets" / "ui", error) ||
+      !TextureSynth::write(TextureSynth::resources(), out / "resources", error)) {
     std::cerr << "stagbow_assetgen: " << error << "\n";
     return 1;
   }

@@ -1,0 +1,122 @@
+#include "apps/assetgen/TextureSynth.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+};
+
+using Painter = std::function<Rgba(float x, float y)>;  // x and y from 0 to 1, top-left origin
+
+TextureSynth::Image paint(std::string name, int w, int h, const Painter& painter) {
+  TextureSynth::Image image{std::move(name), w, h, {}};
+  image.rgba.reserve(static_cast<std::size_t>(w * h * 4));
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const Rgba c = painter((static_cast<float>(i) + 0.5f) / static_cast<float>(w),
+                             (static_cast<float>(j) + 0.5f) / static_cast<float>(h));
+      image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  }
+  return image;
+}
+
+float distanceFromCentre(float x, float y) {
+  return std::hypot(x - 0.5f, y - 0.5f);
+}
+
+// A round button face with a rim.
+Painter disc(Rgba face, Rgba rim) {
+  return [=](float x, float y) {
+    const float d = distanceFromCentre(x, y);
+    if (d > 0.5f)
+      return Rgba{0, 0, 0, 0};
+    return d > 0.42f ? rim : face;
+  };
+}
+
+// A rounded panel with a border.
+Painter panel(Rgba fill, Rgba border) {
+  return [=](float x, float y) {
+    const float edge = std::min({x, y, 1 - x, 1 - y});
+    return edge < 0.04f ? border : fill;
+  };
+}
+
+// The aiming mark: a thin ring with a cross and a centre dot.
+Rgba crosshair(float x, float y) {
+  const float d = distanceFromCentre(x, y);
+  const bool ring = std::abs(d - 0.35f) < 0.025f;
+  const bool cross =
+      (std::abs(x - 0.5f) < 0.015f || std::abs(y - 0.5f) < 0.015f) && d > 0.12f && d < 0.48f;
+  const bool dot = d < 0.03f;
+  return ring || cross || dot ? Rgba{255, 40, 40, 230} : Rgba{0, 0, 0, 0};
+}
+
+// Two bars for pause, a triangle for resume, a circular arrow for restart, lines for the menu.
+Painter symbol(const std::function<bool(float, float)>& inside) {
+  return [=](float x, float y) {
+    if (distanceFromCentre(x, y) > 0.5f)
+      return Rgba{0, 0, 0, 0};
+    return inside(x, y) ? Rgba{255, 255, 255, 255} : Rgba{40, 90, 40, 220};
+  };
+}
+
+}  // namespace
+
+std::vector<TextureSynth::Image> TextureSynth::resources() {
+  return {
+      paint("clockBG", 64, 64, disc({30, 30, 30, 200}, {200, 200, 200, 255})),
+      paint("clockFG", 64, 64,
+            [](float x, float y) {
+              const bool hand = std::abs(x - 0.5f) < 0.03f && y > 0.15f && y < 0.5f;
+              return hand ? Rgba{255, 220, 0, 255} : Rgba{0, 0, 0, 0};
+            }),
+      paint("texBG", 64, 16, panel({120, 0, 0, 220}, {20, 20, 20, 255})),
+      paint("game-over", 256, 128, panel({20, 20, 20, 230}, {200, 0, 0, 255})),
+      paint("texPause", 256, 256, panel({10, 30, 10, 220}, {200, 200, 200, 255})),
+      paint("pause", 64, 64, symbol([](float x, float y) {
+              return y > 0.3f && y < 0.7f && ((x > 0.35f && x < 0.45f) || (x > 0.55f && x < 0.65f));
+            })),
+      paint("targetPointer_new", 64, 64, crosshair),
+      paint("texResume", 64, 64, symbol([](float x, float y) {
+              return x > 0.38f && x < 0.7f && std::abs(y - 0.5f) < (0.7f - x) * 0.7f;
+            })),
+      paint("texRestart", 64, 64, symbol([](float x, float y) {
+              const float d = distanceFromCentre(x, y);
+              return d > 0.2f && d < 0.3f && !(x > 0.5f && y < 0.5f);
+            })),
+      paint("texMenu", 64, 64, symbol([](float x, float y) {
+              const float row = std::fmod(y * 5.0f, 1.0f);
+              return x > 0.3f && x < 0.7f && y > 0.3f && y < 0.7f && row < 0.45f;
+            })),
+  };
+}
+
+std::vector<TextureSynth::Image> TextureSynth::assets() {
+  return {
+      paint("fireButton", 64, 64, disc({200, 60, 30, 200}, {255, 255, 255, 255})),
+      paint("jumpButton", 64, 64, disc({40, 120, 220, 200}, {255, 255, 255, 255})),
+  };
+}
+
+bool TextureSynth::write(const std::vector<Image>& images, const std::filesystem::path& folder,
+                         std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (const Image& image : images) {
+    const auto file = folder / (image.name + ".png");
+    if (stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(),
+                       image.width * 4) == 0) {
+      error = "cannot write " + file.string();
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Makes the game's textures from code: the HUD resources loaded by name while playing and the
+// on-screen control images, as RGBA images written to PNG files.
+class TextureSynth {
+ public:
+  struct Image {
+    std::string name;  // the asset or resource name; the file is NAME.png
+    int width;
+    int height;
+    std::vector<std::uint8_t> rgba;  // rows from the top
+  };
+
+  // Loaded by name at run time (resources/).
+  static std::vector<Image> resources();
+  // Named by content (assets/).
+  static std::vector<Image> assets();
+  static bool write(const std::vector<Image>& images, const std::filesystem::path& folder,
+                    std::string& error);
+};

@@ -1,0 +1,34 @@
+#include "apps/assetgen/TextureSynth.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/AssetLibrary.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Every generated image is a PNG the content loader reads back pixel for pixel, under the name
+// the game asks for.
+TEST(TextureSynthTest, WritesPngFilesTheGameReadsBackByName) {
+  testing_support::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(TextureSynth::write(TextureSynth::resources(), dir / "resources", error)) << error;
+  ASSERT_TRUE(TextureSynth::write(TextureSynth::assets(), dir / "assets", error)) << error;
+  engine::AssetLibrary library(dir.path());
+  engine::Log log;
+  for (const char* name : {"clockBG", "clockFG", "texBG", "game-over", "texPause", "pause",
+                           "targetPointer_new", "texResume", "texRestart", "texMenu"}) {
+    EXPECT_TRUE(library.resource<engine::Texture>(name, log)) << name;
+  }
+  for (const TextureSynth::Image& image : TextureSynth::assets()) {
+    auto texture = std::dynamic_pointer_cast<const engine::Texture>(library.get(image.name));
+    ASSERT_TRUE(texture) << image.name;
+    EXPECT_EQ(texture->width(), image.width);
+    EXPECT_EQ(texture->rgba(), image.rgba) << image.name;
+  }
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
