@@ -53,6 +53,12 @@ std::filesystem::path contentPath(const std::filesystem::path& root, const std::
   return root / p;
 }
 
+// An object's name for messages and paths, whatever the "name" key holds.
+std::string nameOf(const json& o, const std::string& otherwise) {
+  auto it = o.find("name");
+  return it != o.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
 std::string typeOf(const json& v) {
   switch (v.type()) {
     case json::value_t::null:
@@ -250,7 +256,7 @@ class Builder {
                                                       "children", "template",  "override"};
     for (const auto& [key, value] : o.items()) {
       if (!kObjectKeys.count(key)) {
-        where.objectPath = parentPath + "/" + o.value("name", std::string("?"));
+        where.objectPath = parentPath + "/" + nameOf(o, "?");
         throw ContentError(where, "unknown key \"" + key + "\" in an object");
       }
     }
@@ -282,7 +288,7 @@ class Builder {
       where.objectPath = path;
       paths[path] = made;
       // The instance's parts are reachable from the scene under the instance's path.
-      const std::string ownRoot = "/" + found->second.value("name", std::string());
+      const std::string ownRoot = "/" + nameOf(found->second, "");
       for (const auto& [p, object] : own) {
         if (p.rfind(ownRoot, 0) == 0 && p.size() > ownRoot.size()) {
           paths[path + p.substr(ownRoot.size())] = object;

@@ -110,6 +110,10 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
   } catch (const engine::ContentError& e) {
     err << "stagbow: " << contentDir.string() << ": " << e.what() << '\n';
     return 2;
+  } catch (const std::exception& e) {
+    err << "stagbow: " << contentDir.string() << ": the content could not be read: " << e.what()
+        << '\n';
+    return 2;
   }
   int startScene = 0;
   if (line.scene) {
