@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/AssetLibrary.h"
 #include "engine/ContentError.h"
 #include "engine/ContentLoader.h"
 #include "engine/Random.h"
@@ -101,6 +102,39 @@ TEST(ContentFuzzTest, MutatedScenesAndTemplatesNeverEscapeAsAnythingButAContentE
     }
   }
   EXPECT_GT(refused, 0);
+}
+
+// Asset files of every JSON kind, mutated, give a ContentError or load.
+TEST(ContentFuzzTest, MutatedAssetFilesGiveAContentError) {
+  const struct {
+    const char* file;
+    json original;
+  } kFiles[] = {
+      {"assets/hud.skin.json", json::parse(readFile(kContent / "assets/hud.skin.json"))},
+      {"assets/fuzz.clip.json",
+       json::parse(R"({"length": 1, "wrapMode": "Loop", "bones": {"Bip01": {"position":
+                      [[0, 0, 1, 0], [1, 0, 2, 0]], "rotation": [[0, 0, 90, 0]]}}})")},
+      {"assets/fuzz.terrain.json",
+       json::parse(R"({"size": [10, 2, 10], "resolution": 2, "heights": [0, 0.5, 1, 0.2]})")},
+  };
+  engine::Random random(99);
+  for (const auto& f : kFiles) {
+    for (int round = 0; round < 60; ++round) {
+      ContentFolder folder;
+      json j = f.original;
+      for (int n = random.range(1, 4); n > 0; --n) {
+        mutate(j, random);
+      }
+      folder.write(f.file, j.dump());
+      try {
+        engine::AssetLibrary library(folder.path());
+        library.loadAll();
+      } catch (const ContentError&) {
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << f.file << " round " << round << ": " << e.what();
+      }
+    }
+  }
 }
 
 // Bytes cut or changed anywhere in a file give a ContentError too.
