@@ -18,7 +18,7 @@ nlohmann::json AssetFiles::readJson(const std::filesystem::path& file) {
   const std::vector<std::uint8_t> bytes = readBytes(file);
   try {
     return nlohmann::json::parse(bytes.begin(), bytes.end());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number out of range
     throw std::runtime_error(std::string("not valid JSON: ") + e.what());
   }
 }

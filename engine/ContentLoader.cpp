@@ -40,6 +40,8 @@ json readJson(const std::filesystem::path& file, const std::string& shown) {
       message = message.substr(colon + 2);
     }
     throw ContentError(where, "not valid JSON: " + message);
+  } catch (const json::exception& e) {  // a number beyond what a double holds
+    throw ContentError(Where{shown}, std::string("not valid JSON: ") + e.what());
   }
 }
 

@@ -85,8 +85,8 @@ InputScript::Action parseAction(const json& o, const LineReader& r) {
     r.onlyKeys({"at", "touch", "id", "x", "y"});
     const std::string kind = r.oneOf("touch", {"down", "move", "up"});
     const json& id = r.need("id");
-    if (!id.is_number_integer()) {
-      r.fail("\"id\" must be a whole number");
+    if (!id.is_number_integer() || id.get<std::int64_t>() < 0 || id.get<std::int64_t>() > 1000) {
+      r.fail("\"id\" must be a whole number from 0 to 1000");
     }
     using Kind = InputScript::TouchEvent::Kind;
     return InputScript::TouchEvent{
@@ -115,9 +115,11 @@ InputScript::Action parseAction(const json& o, const LineReader& r) {
   }
   r.onlyKeys({"at", "screen"});
   const json& s = o["screen"];
-  if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() || !s[1].is_number_integer() ||
-      s[0].get<int>() <= 0 || s[1].get<int>() <= 0) {
-    r.fail("\"screen\" must be [width, height] in whole pixels above 0");
+  auto pixels = [](const json& v) {
+    return v.is_number_integer() && v.get<std::int64_t>() > 0 && v.get<std::int64_t>() <= 100000;
+  };
+  if (!s.is_array() || s.size() != 2 || !pixels(s[0]) || !pixels(s[1])) {
+    r.fail("\"screen\" must be [width, height] in whole pixels from 1 to 100000");
   }
   return InputScript::ScreenSize{s[0].get<int>(), s[1].get<int>()};
 }
@@ -136,7 +138,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& shown
     json o;
     try {
       o = json::parse(line);
-    } catch (const json::parse_error&) {
+    } catch (const json::exception&) {  // bad syntax, or a number out of range
       throw ScriptError(where + ": not a JSON object");
     }
     if (!o.is_object()) {

@@ -185,6 +185,18 @@ TEST_F(ProgramTest, BadFlagsScriptsAndContentExitWithStatusTwo) {
        {},
        "{\"at\": 1, \"screen\": [0, 10]}\n",
        "script.jsonl:1: \"screen\" must be [width, height]"},
+      {"script screen too large",
+       {},
+       "{\"at\": 1, \"screen\": [99999999999, 10]}\n",
+       "script.jsonl:1: \"screen\" must be [width, height]"},
+      {"script number beyond a double",
+       {},
+       "{\"at\": 1e400, \"focus\": true}\n",
+       "script.jsonl:1: not a JSON object"},
+      {"script touch id out of range",
+       {},
+       "{\"at\": 1, \"touch\": \"down\", \"id\": 99999999999, \"x\": 1, \"y\": 2}\n",
+       "script.jsonl:1: \"id\" must be a whole number from 0 to 1000"},
   };
   for (const BadRun& c : kCases) {
     SCOPED_TRACE(c.what);

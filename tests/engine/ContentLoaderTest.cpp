@@ -258,6 +258,10 @@ const BadContent kBadContent[] = {
     {"a template instance renamed with a number", "scenes/Start.json",
      R"({"objects": [{"template": "Arrow", "name": 5}]})",
      "scenes/Start.json: /?: \"name\" must be a string, found a number"},
+    {"a number beyond a double", "scenes/Start.json",
+     R"({"objects": [{"name": "A", "layer": 1e400}]})",
+     "scenes/Start.json: not valid JSON: [json.exception.out_of_range.406] number overflow "
+     "parsing '1e400'"},
     {"a template that holds itself", "templates/Loop.json",
      R"({"name": "Loop", "children": [{"template": "Loop"}]})",
      "templates/Loop.json: /Loop/?: the template \"Loop\" holds a copy of itself"},
