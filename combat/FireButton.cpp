@@ -10,11 +10,10 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GuiStyle.h"
 #include "engine/MathUtil.h"
-#include "engine/MissingReference.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Quaternion.h"
+#include "engine/Required.h"
 #include "engine/Store.h"
-#include "engine/TypeName.h"
 #include "engine/World.h"
 #include "state/GameControllerState.h"
 #include "state/PersistedKeys.h"
@@ -50,15 +49,6 @@ constexpr engine::Vector3 kHandPosition{-0.19f, 0.04f, 0.05f};
 constexpr engine::Vector3 kHandAngles{0.0f, 4.8f, 269.3f};
 
 constexpr const char* kRightHandBone = "Bip01 R Hand";
-
-// Scene assets that a rule uses are missing the same way a scene object is.
-template <class T>
-const T& need(const std::shared_ptr<const T>& asset, const char* field) {
-  if (!asset) {
-    throw engine::MissingReference("no " + engine::typeName<T>() + " is set in " + field);
-  }
-  return *asset;
-}
 
 engine::Animation& animationOf(engine::World& world, const char* objectName) {
   return *world.find(objectName)->getComponent<engine::Animation>();
@@ -211,10 +201,10 @@ void FireButton::playAttack(const Clip& first, const char* firstField, const Cli
                             const char* secondField) {
   if (forRandomAttack == 1) {
     animationOf(world(), "ArcherPlayer")
-        .play(need(first, firstField).name(), engine::PlayMode::StopAll);
+        .play(engine::required(first, firstField).name(), engine::PlayMode::StopAll);
   } else if (forRandomAttack == 0) {
     animationOf(world(), "ArcherPlayer")
-        .play(need(second, secondField).name(), engine::PlayMode::StopAll);
+        .play(engine::required(second, secondField).name(), engine::PlayMode::StopAll);
   }
 }
 
@@ -227,7 +217,7 @@ void FireButton::guiPass() {
   engine::Input& input = w.input();
   const auto width = [&w] { return static_cast<float>(w.screen().width()); };
   const auto height = [&w] { return static_cast<float>(w.screen().height()); };
-  const engine::GuiSkin& skin = need(mySkin, "mySkin");
+  const engine::GuiSkin& skin = engine::required(mySkin, "mySkin");
 
   if (store.getString(PersistedKeys::kPlayer) == PersistedKeys::kPlayerOneText) {
     if (gui.button({0.8f * width(), 0.52f * height(), 0.15f * width(), 0.15f * height()},
@@ -345,15 +335,15 @@ void FireButton::AttackWithBowNoHorse() {
 void FireButton::AttackWithBowWithHorse() {
   world().log().write("attacking with horse");
   animationOf(world(), "horseSaddle")
-      .crossFade(need(HorseAttackWithBowAnim, "HorseAttackWithBowAnim").name(), kHorseAttackFade,
-                 engine::PlayMode::StopAll);
+      .crossFade(engine::required(HorseAttackWithBowAnim, "HorseAttackWithBowAnim").name(),
+                 kHorseAttackFade, engine::PlayMode::StopAll);
   attackWithBow(tempHorseAttackAnim, "tempHorseAttackAnim");
 }
 
 // All timing comes from the shot clip's normalised time, read afresh every frame.
 void FireButton::attackWithBow(const Clip& shotClip, const char* shotField) {
   engine::Animation& archerModel = animationOf(world(), "ArcherPlayer");
-  const std::string& shotName = need(shotClip, shotField).name();
+  const std::string& shotName = engine::required(shotClip, shotField).name();
   archerModel.play(shotName, engine::PlayMode::StopAll);
   isShooting = true;
 
@@ -368,7 +358,8 @@ void FireButton::attackWithBow(const Clip& shotClip, const char* shotField) {
   const float nt = shot.normalizedTime();
 
   const float holdTime =
-      archerModel[need(attackPlayerWithBowAnim, "attackPlayerWithBowAnim").name()].normalizedTime();
+      archerModel[engine::required(attackPlayerWithBowAnim, "attackPlayerWithBowAnim").name()]
+          .normalizedTime();
   stickToScript->disabled = !(nt > kStringHoldStart && holdTime < kStringHoldEnd);
   if (nt <= kGrabStart) {
     return;
@@ -498,7 +489,7 @@ void FireButton::checkHit() {
   const std::string tag = target.tag();
   if (isEnemyGroup(tag)) {
     world().log().write("Enemy hitted");
-    object().getComponent<engine::Animation>()->play(need(die, "die").name());
+    object().getComponent<engine::Animation>()->play(engine::required(die, "die").name());
   }
   for (const KillRow& row : kKillRows) {
     if (tag == row.tag) {

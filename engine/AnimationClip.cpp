@@ -7,14 +7,6 @@
 namespace engine {
 namespace {
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool finite(Quaternion q) {
-  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 Vector3 interpolate(Vector3 a, Vector3 b, float t) {
   return Vector3::lerp(a, b, t);
 }
@@ -62,7 +54,7 @@ template <class V>
 void AnimationClip::addKeys(std::vector<Key<V>> Bone::*property, std::vector<Key<V>> keys,
                             std::string_view path, const char* what) {
   for (const Key<V>& k : keys) {
-    if (!std::isfinite(k.time) || !finite(k.value)) {
+    if (!std::isfinite(k.time) || !k.value.isFinite()) {
       throw std::invalid_argument("animation clip \"" + name() + "\": a " + what + " key of \"" +
                                   std::string(path) + "\" is not finite");
     }

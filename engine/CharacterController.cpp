@@ -20,10 +20,6 @@ constexpr float kMinMotion = 1e-5f;        // metres; shorter motions are done
 constexpr float kEdgeProbeInset = 0.01f;   // metres inside an edge that its face is read
 constexpr float kEdgeProbeHeight = 0.05f;  // metres above the edge that the reading ray starts
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 void CharacterController::describe(ComponentTypeBuilder<CharacterController>& t) {
@@ -47,7 +43,7 @@ Collider::Shape CharacterController::shape() const {
 }
 
 CollisionFlags CharacterController::move(Vector3 displacement) {
-  if (!finite(displacement)) {
+  if (!displacement.isFinite()) {
     world().log().write("CharacterController.move on \"" + object().path() +
                         "\": the displacement is not finite; the controller stays");
     return CollisionFlags::None;

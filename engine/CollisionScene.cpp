@@ -41,14 +41,6 @@ Vector3 fromBt(const btVector3& v) {
   return {v.x(), v.y(), v.z()};
 }
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool finite(Quaternion q) {
-  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 Vector3 absolute(Vector3 v) {
   return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
 }
@@ -256,13 +248,13 @@ struct CollisionScene::Impl {
     Built b;
     b.kind = s.kind;
     const Vector3 k = absolute(scale);
-    if (!finite(s.center)) {
+    if (!s.center.isFinite()) {
       problem = "its center is not finite";
       return b;
     }
     switch (s.kind) {
       case Kind::Box:
-        if (!finite(s.size) || s.size.x < 0 || s.size.y < 0 || s.size.z < 0) {
+        if (!s.size.isFinite() || s.size.x < 0 || s.size.y < 0 || s.size.z < 0) {
           problem = "its size " + s.size.toString() + " must be finite and not negative";
           return b;
         }
@@ -398,7 +390,7 @@ struct CollisionScene::Impl {
     worldPose(e, position, rotation, scale);
     std::string problem;
     const Built built = measure(e.spec, scale, problem);
-    if (problem.empty() && !(finite(position) && finite(rotation) && finite(scale))) {
+    if (problem.empty() && !(position.isFinite() && rotation.isFinite() && scale.isFinite())) {
       problem = "its object's pose is not finite";
     }
     if (!problem.empty() || built.empty) {

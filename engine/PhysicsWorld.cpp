@@ -19,10 +19,6 @@ constexpr int kBodySlides = 3;  // sweeps per body and step
 // steeper surfaces.
 constexpr float kRestingNormalY = 0.7071f;
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The first enabled solid collider of the object that a body can sweep.
 const Collider* sweptShapeOf(const SceneObject& object) {
   for (const auto& c : object.components()) {
@@ -72,7 +68,7 @@ PhysicsWorld& PhysicsWorld::of(World& world) {
 }
 
 void PhysicsWorld::setGravity(Vector3 gravity) {
-  if (!finite(gravity)) {
+  if (!gravity.isFinite()) {
     world_.log().write("PhysicsWorld.setGravity: " + gravity.toString() +
                        " is not finite; the gravity stays " + gravity_.toString());
     return;
@@ -83,7 +79,7 @@ void PhysicsWorld::setGravity(Vector3 gravity) {
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, TriggerInteraction triggers) {
   const float length = direction.magnitude();
-  if (!finite(origin) || !finite(direction) || !(length > 0) || !(maxDistance >= 0)) {
+  if (!origin.isFinite() || !direction.isFinite() || !(length > 0) || !(maxDistance >= 0)) {
     return false;
   }
   syncColliders();
@@ -175,7 +171,7 @@ void PhysicsWorld::stepBody(Rigidbody& body, float dt) {
 
   Vector3 velocity =
       holdFrozen(body.velocity + (body.useGravity ? gravity_ * dt : Vector3{}), body);
-  if (!finite(velocity)) {
+  if (!velocity.isFinite()) {
     world_.log().write("Rigidbody on \"" + body.object().path() +
                        "\": the velocity is not finite; it is set to zero");
     velocity = Vector3::zero();

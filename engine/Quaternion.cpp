@@ -227,4 +227,8 @@ std::ostream& operator<<(std::ostream& out, const Quaternion& q) {
   return out << '(' << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ')';
 }
 
+bool Quaternion::isFinite() const {
+  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w);
+}
+
 }  // namespace engine

@@ -50,6 +50,8 @@ struct Quaternion {
   static Quaternion rotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   // Angle of the smallest turn between the two orientations, 0..180.
   static float angle(Quaternion a, Quaternion b);
+  // No component is infinite or NaN.
+  bool isFinite() const;
   static constexpr float dot(Quaternion a, Quaternion b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }

@@ -7,13 +7,6 @@
 #include "engine/MathUtil.h"
 
 namespace engine {
-namespace {
-
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
 
 TerrainData::TerrainData(std::string name, int resolution, std::vector<float> heights, Vector3 size)
     : Asset(std::move(name)), resolution_(resolution), heights_(std::move(heights)), size_(size) {
@@ -27,7 +20,7 @@ TerrainData::TerrainData(std::string name, int resolution, std::vector<float> he
     throw std::invalid_argument(what + "expected " + std::to_string(expected) + " heights, got " +
                                 std::to_string(heights_.size()));
   }
-  if (!finite(size_) || size_.x <= 0 || size_.z <= 0 || size_.y < 0) {
+  if (!size_.isFinite() || size_.x <= 0 || size_.z <= 0 || size_.y < 0) {
     throw std::invalid_argument(what + "the size " + size_.toString() +
                                 " must be finite, positive across and not negative in height");
   }

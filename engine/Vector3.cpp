@@ -60,4 +60,8 @@ std::ostream& operator<<(std::ostream& out, Vector3 v) {
   return out << '(' << v.x << ", " << v.y << ", " << v.z << ')';
 }
 
+bool Vector3::isFinite() const {
+  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
 }  // namespace engine

@@ -47,6 +47,8 @@ struct Vector3 {
   Vector3 normalized() const;
   // One decimal per component, e.g. "(1.0, 2.0, 3.0)"; values that round to zero print as "0.0".
   std::string toString() const;
+  // No component is infinite or NaN.
+  bool isFinite() const;
 
   constexpr Vector3& operator+=(Vector3 o) {
     x += o.x;

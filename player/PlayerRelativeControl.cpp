@@ -9,9 +9,9 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/MathUtil.h"
-#include "engine/MissingReference.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Renderer.h"
+#include "engine/Required.h"
 #include "engine/World.h"
 #include "state/FireButtonState.h"
 
@@ -36,10 +36,7 @@ constexpr float kPivotSideSmoothTime = 0.3f;   // s
 constexpr float kPivotDepthSmoothTime = 0.5f;  // s
 
 const std::string& nameOf(const PlayerRelativeControl::Clip& clip) {
-  if (!clip) {
-    throw engine::MissingReference("no AnimationClip is set");
-  }
-  return clip->name();
+  return engine::required(clip).name();
 }
 
 bool onHorse() {

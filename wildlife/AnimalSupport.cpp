@@ -1,16 +1,13 @@
 #include "wildlife/AnimalSupport.h"
 
-#include "engine/MissingReference.h"
+#include "engine/Required.h"
 #include "engine/Terrain.h"
 
 namespace wildlife {
 
 const std::string& clipName(const std::shared_ptr<const engine::AnimationClip>& clip,
                             std::string_view field) {
-  if (!clip) {
-    throw engine::MissingReference("no AnimationClip is set in " + std::string(field));
-  }
-  return clip->name();
+  return engine::required(clip, field).name();
 }
 
 float groundHeight(engine::World& world, engine::Vector3 position) {
