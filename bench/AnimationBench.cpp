@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/AnimationClip.h"
-#include "engine/AnimationSystem.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <random>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/CharacterController.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/Terrain.h"
-#include "engine/TerrainCollider.h"
-#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/scene/World.h"
 
 using engine::Vector3;
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "engine/ContentLoader.h"
-#include "engine/World.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/World.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
 #include "state/GameState.h"

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Affine2D.h"
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GuiStyle.h"
-#include "engine/MathUtil.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Quaternion.h"
-#include "engine/Required.h"
-#include "engine/Store.h"
-#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Required.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/math/Affine2D.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Store.h"
 #include "state/GameControllerState.h"
 #include "state/PersistedKeys.h"
 #include "wildlife/DeathAnimPlay.h"
@@ -212,7 +213,7 @@ void FireButton::playAttack(const Clip& first, const char* firstField, const Cli
 
 void FireButton::guiPass() {
   engine::World& w = world();
-  engine::Gui& gui = w.gui();
+  engine::Gui& gui = engine::Gui::of(w);
   engine::Store& store = w.store();
   engine::Input& input = w.input();
   const auto width = [&w] { return static_cast<float>(w.screen().width()); };

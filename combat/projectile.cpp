@@ -1,12 +1,12 @@
 #include "combat/projectile.h"
 
 #include "combat/PitchCorrection.h"
-#include "engine/Collider.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Quaternion.h"
-#include "engine/Renderer.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
 
 namespace {
 

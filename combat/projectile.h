@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Transform.h"
 
 // An arrow of the quiver. Once shot it flies straight at a fixed speed, turned along its path,
 // for a fixed life, then stops where it is, or goes back to its quiver place once it has been

@@ -1,6 +1,6 @@
 #include "combat/stickTo.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Transform.h"
 
 // Holds the bow string's middle point: while enabled it follows another transform (the drawing
 // hand); while disabled it stays at its rest position relative to the bow.

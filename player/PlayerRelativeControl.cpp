@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Animation.h"
-#include "engine/AnimationState.h"
-#include "engine/Camera.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Input.h"
-#include "engine/MathUtil.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Renderer.h"
-#include "engine/Required.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationState.h"
+#include "engine/core/Required.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/World.h"
 #include "state/FireButtonState.h"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "engine/AnimationClip.h"
-#include "engine/AudioClip.h"
-#include "engine/Behaviour.h"
-#include "engine/CharacterController.h"
-#include "engine/ComponentType.h"
-#include "engine/Quaternion.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "state/PlayerRelativeControlState.h"
 
 namespace engine {

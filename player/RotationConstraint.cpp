@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

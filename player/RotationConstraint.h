@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
-#include "engine/Quaternion.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Transform.h"
 #include "player/ConstraintAxis.h"
 #include "state/RotationConstraintState.h"
 

@@ -1,11 +1,11 @@
 #include "player/ZoomCamera.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/MathUtil.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/RaycastHit.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace {
 

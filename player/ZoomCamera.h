@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Transform.h"
 
 // Holds a zoom distance along the object's forward axis within limits, and works out how far
 // the view may reach from `origin` before scenery blocks it (`currentZoom`).

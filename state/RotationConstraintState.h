@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Ref.h"
-#include "engine/Transform.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Transform.h"
 
 // Class-wide value of the rotation constraint: the transform of the last constraint set up.
 struct RotationConstraintState {

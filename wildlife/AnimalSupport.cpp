@@ -1,7 +1,7 @@
 #include "wildlife/AnimalSupport.h"
 
-#include "engine/Required.h"
-#include "engine/Terrain.h"
+#include "engine/core/Required.h"
+#include "engine/physics/Terrain.h"
 
 namespace wildlife {
 

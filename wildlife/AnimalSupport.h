@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/AnimationClip.h"
-#include "engine/Vector3.h"
-#include "engine/World.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/World.h"
 
 // Small look-ups that the animal behaviours share.
 namespace wildlife {

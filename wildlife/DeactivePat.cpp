@@ -1,8 +1,8 @@
 #include "wildlife/DeactivePat.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Vector3.h"
-#include "engine/World.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
 
 namespace {
 

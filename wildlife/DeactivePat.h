@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "wildlife/MarineTroopHitDownToRun.h"
 #include "wildlife/PatrolBehavior.h"
 

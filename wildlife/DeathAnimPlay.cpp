@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Animation.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "wildlife/AnimalSupport.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/AnimationClip.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
 
 // Plays a killed animal's death clip once, on its own object's Animation.
 class DeathAnimPlay : public engine::Behaviour {

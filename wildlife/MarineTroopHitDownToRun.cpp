@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/Animation.h"
-#include "engine/AudioSource.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Quaternion.h"
-#include "engine/RaycastHit.h"
-#include "engine/Rigidbody.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "state/GamePlayState.h"
 #include "wildlife/AnimalSupport.h"
 

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/AnimationClip.h"
-#include "engine/AudioClip.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Transform.h"
 #include "state/MarineTroopHitDownToRunState.h"
 
 namespace engine {

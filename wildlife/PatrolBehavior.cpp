@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/Animation.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/MissingReference.h"
-#include "engine/Quaternion.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/MissingReference.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "wildlife/AnimalSupport.h"
 
 using engine::Vector3;

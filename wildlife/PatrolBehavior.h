@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AnimationClip.h"
-#include "engine/AudioClip.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentType.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Transform.h"
 #include "wildlife/PatrolBehaviorState.h"
 
 // Walks an animal round a loop of patrol points over the terrain, idling for a random time at

@@ -7,11 +7,12 @@
 #include <optional>
 
 #include "apps/stagbow/CommandLine.h"
-#include "engine/ContentError.h"
-#include "engine/ContentLoader.h"
-#include "engine/Log.h"
-#include "engine/Store.h"
-#include "engine/World.h"
+#include "engine/assets/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/gui/Gui.h"
+#include "engine/scene/World.h"
+#include "engine/store/Store.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
 #include "state/GameState.h"
@@ -162,7 +163,8 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (line.dumpGuiFrame) {
     runner.setAfterFrame([&, frame = *line.dumpGuiFrame](std::int64_t ran) {
       if (ran == frame) {
-        out << "GUI draw list of frame " << frame << ":\n" << world.gui().drawList().dump();
+        out << "GUI draw list of frame " << frame << ":\n"
+            << engine::Gui::of(world).drawList().dump();
       }
     });
   }

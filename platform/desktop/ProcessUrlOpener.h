@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Device.h"
+#include "engine/scene/Device.h"
 
 namespace platform {
 

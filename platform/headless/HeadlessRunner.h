@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "platform/headless/InputScript.h"
 
 namespace platform {

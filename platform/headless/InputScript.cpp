@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 namespace platform {
 namespace {

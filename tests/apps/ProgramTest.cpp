@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Store.h"
-#include "engine/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/store/Store.h"
 #include "support/ContentFolder.h"
 #include "support/TempDir.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AssetLibrary.h"
-#include "engine/AudioClip.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/AudioClip.h"
 #include "support/TempDir.h"
 
 namespace {

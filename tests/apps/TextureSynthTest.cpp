@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AssetLibrary.h"
-#include "engine/Log.h"
-#include "engine/Texture.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,18 +9,19 @@
 
 #include "combat/projectile.h"
 #include "combat/stickTo.h"
-#include "engine/Animation.h"
-#include "engine/AnimationClip.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/DrawCommand.h"
-#include "engine/GuiSkin.h"
-#include "engine/GuiStyle.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Renderer.h"
-#include "engine/Rigidbody.h"
-#include "engine/Store.h"
-#include "engine/Texture.h"
+#include "engine/animation/Animation.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/assets/Texture.h"
+#include "engine/gui/DrawCommand.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSkin.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/Store.h"
 #include "player/ZoomCamera.h"
 #include "state/GameState.h"
 #include "state/PersistedKeys.h"
@@ -191,7 +192,7 @@ class FireButtonTest : public EngineFixture {
   }
   std::vector<std::string> drawnTexts() {
     std::vector<std::string> texts;
-    for (const DrawCommand& c : world.gui().drawList().commands()) {
+    for (const DrawCommand& c : engine::Gui::of(world).drawList().commands()) {
       if (c.kind == DrawCommand::Kind::Text) {
         texts.push_back(c.text);
       }
@@ -199,7 +200,7 @@ class FireButtonTest : public EngineFixture {
     return texts;
   }
   bool jumpButtonDrawn() {
-    for (const DrawCommand& c : world.gui().drawList().commands()) {
+    for (const DrawCommand& c : engine::Gui::of(world).drawList().commands()) {
       if (c.kind == DrawCommand::Kind::Texture && c.texture == jumpImage) {
         return true;
       }

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "combat/PitchCorrection.h"
-#include "engine/BoxCollider.h"
-#include "engine/Renderer.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "state/GameState.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/MathAssertions.h"

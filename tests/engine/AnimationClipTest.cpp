@@ -1,4 +1,4 @@
-#include "engine/AnimationClip.h"
+#include "engine/assets/AnimationClip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Animation.h"
+#include "engine/animation/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AnimationClip.h"
-#include "engine/Quaternion.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/math/Quaternion.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/MathAssertions.h"
 

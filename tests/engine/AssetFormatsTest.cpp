@@ -4,14 +4,14 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/AnimationClip.h"
-#include "engine/AssetLibrary.h"
-#include "engine/AudioClip.h"
-#include "engine/ContentError.h"
-#include "engine/GuiSkin.h"
-#include "engine/Log.h"
-#include "engine/TerrainData.h"
-#include "engine/Texture.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/TerrainData.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/gui/GuiSkin.h"
 #include "support/ContentFolder.h"
 
 using engine::AssetLibrary;

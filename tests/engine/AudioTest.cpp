@@ -1,4 +1,4 @@
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSystem.h"
-#include "engine/NullAudioBackend.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "platform/headless/NullAudioBackend.h"
 #include "support/EngineFixture.h"
 
 using engine::AudioClip;

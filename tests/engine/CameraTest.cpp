@@ -1,10 +1,10 @@
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/MathUtil.h"
+#include "engine/math/MathUtil.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/MathAssertions.h"
 

@@ -1,4 +1,4 @@
-#include "engine/CharacterController.h"
+#include "engine/physics/CharacterController.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "engine/BoxCollider.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/SphereCollider.h"
-#include "engine/Terrain.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Terrain.h"
 #include "support/EngineFixture.h"
 #include "support/TerrainMaker.h"
 #include "tests/engine/MathAssertions.h"

@@ -1,4 +1,4 @@
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 
 #include <gtest/gtest.h>
 

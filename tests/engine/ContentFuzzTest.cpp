@@ -3,10 +3,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/AssetLibrary.h"
-#include "engine/ContentError.h"
-#include "engine/ContentLoader.h"
-#include "engine/Random.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Random.h"
 #include "support/ContentFolder.h"
 
 using engine::ContentError;

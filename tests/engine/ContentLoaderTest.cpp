@@ -1,12 +1,12 @@
-#include "engine/ContentLoader.h"
+#include "engine/content/ContentLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/ContentError.h"
-#include "engine/World.h"
+#include "engine/assets/ContentError.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
 #include "support/ContentFolder.h"
 
 using engine::ContentError;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Gui.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "support/EngineFixture.h"
 
 using engine::Affine2D;
@@ -33,7 +33,7 @@ class GuiScript : public engine::Behaviour {
   static void describe(engine::ComponentTypeBuilder<GuiScript>& t) { t.name("GuiScript"); }
   void guiPass() override {
     if (pass) {
-      pass(world().gui());
+      pass(engine::Gui::of(world()));
     }
   }
   std::function<void(Gui&)> pass;
@@ -77,7 +77,7 @@ class GuiTest : public EngineFixture {
     release(gui);
     stepFrames(1);
   }
-  const std::vector<DrawCommand>& draws() { return world.gui().drawList().commands(); }
+  const std::vector<DrawCommand>& draws() { return engine::Gui::of(world).drawList().commands(); }
   std::vector<std::string> textureNames() {
     std::vector<std::string> names;
     for (const DrawCommand& c : draws()) {
@@ -547,7 +547,7 @@ TEST_F(GuiTest, TheDrawListOfASmallSceneReadsInDrawOrder) {
 
   world.find("TextInternetDetail")->getComponent<engine::Text>()->text = "No Internet Connection";
   stepFrames(1);
-  EXPECT_EQ(world.gui().drawList().dump(),
+  EXPECT_EQ(engine::Gui::of(world).drawList().dump(),
             "ui rectangle rect (0, 0, 1280, 800) color (0, 0, 0, 0.5)\n"
             "ui text \"No Internet Connection\" rect (440, 380, 400, 40) size 24 align "
             "MiddleCenter color (0, 0, 0, 1)\n"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Input.h"
+#include "engine/scene/Input.h"
 
 using engine::Input;
 using engine::PointerEvent;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Quaternion.h"
-#include "engine/Vector3.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 // Tolerant comparisons for the math tests, usable with EXPECT_PRED_FORMAT3.
 namespace engine::test {

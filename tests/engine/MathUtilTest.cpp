@@ -1,4 +1,4 @@
-#include "engine/MathUtil.h"
+#include "engine/math/MathUtil.h"
 
 #include <gtest/gtest.h>
 

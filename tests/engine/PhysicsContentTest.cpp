@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/CharacterController.h"
-#include "engine/ContentLoader.h"
-#include "engine/Rigidbody.h"
-#include "engine/SphereCollider.h"
-#include "engine/Terrain.h"
-#include "engine/TerrainCollider.h"
-#include "engine/World.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
 #include "support/ContentFolder.h"
 
 using engine::RigidbodyConstraints;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/MathAssertions.h"
 

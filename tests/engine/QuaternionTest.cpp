@@ -1,11 +1,11 @@
-#include "engine/Quaternion.h"
+#include "engine/math/Quaternion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "engine/MathUtil.h"
+#include "engine/math/MathUtil.h"
 #include "tests/engine/MathAssertions.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/Rect.h"
+#include "engine/math/Rect.h"
 
 #include <gtest/gtest.h>
 

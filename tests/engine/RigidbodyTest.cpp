@@ -1,4 +1,4 @@
-#include "engine/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/BoxCollider.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
 #include "support/TerrainMaker.h"
 #include "tests/engine/MathAssertions.h"

@@ -1,4 +1,4 @@
-#include "engine/Store.h"
+#include "engine/store/Store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "support/TempDir.h"
 
 using engine::Log;

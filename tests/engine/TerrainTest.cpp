@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/PhysicsWorld.h"
-#include "engine/Terrain.h"
-#include "engine/TerrainCollider.h"
-#include "engine/TerrainData.h"
+#include "engine/assets/TerrainData.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
 #include "support/EngineFixture.h"
 #include "support/TerrainMaker.h"
 #include "tests/engine/MathAssertions.h"

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "tests/engine/MathAssertions.h"
 
 namespace engine {

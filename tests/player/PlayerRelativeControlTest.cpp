@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/MathUtil.h"
+#include "engine/math/MathUtil.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "state/FireButtonState.h"
 #include "tests/engine/MathAssertions.h"
 #include "tests/player/PlayerWorld.h"

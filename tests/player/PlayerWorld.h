@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/AnimationClip.h"
-#include "engine/BoxCollider.h"
-#include "engine/Camera.h"
-#include "engine/CharacterController.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
 #include "player/PlayerRelativeControl.h"
 #include "state/FireButtonState.h"
 #include "state/GameState.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "player/PlayerRelativeControl.h"
 #include "state/FireButtonState.h"
 #include "tests/engine/MathAssertions.h"

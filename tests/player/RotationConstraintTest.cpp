@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Quaternion.h"
+#include "engine/math/Quaternion.h"
 #include "state/GameState.h"
 #include "state/RotationConstraintState.h"
 #include "support/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/MathAssertions.h"
 

@@ -18,20 +18,21 @@
 
 #include "apps/stagbow/Program.h"
 #include "combat/FireButton.h"
-#include "engine/Animation.h"
-#include "engine/AnimationClip.h"
-#include "engine/AnimationState.h"
-#include "engine/Camera.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/ContentLoader.h"
-#include "engine/DrawCommand.h"
-#include "engine/MathUtil.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/RaycastHit.h"
-#include "engine/SceneObject.h"
-#include "engine/Store.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationState.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/gui/DrawCommand.h"
+#include "engine/gui/Gui.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/store/Store.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
 #include "player/PlayerRelativeControl.h"
@@ -343,7 +344,7 @@ TEST_F(SandboxTest, TurningTowardADeerAndFiringKillsItScoresAndStoresTheBest) {
   ASSERT_TRUE(deer);
   engine::Transform& player = sandbox.object("Player");
   const auto killLabel = [&]() -> std::string {
-    for (const engine::DrawCommand& c : sandbox.world.gui().drawList().commands()) {
+    for (const engine::DrawCommand& c : engine::Gui::of(sandbox.world).drawList().commands()) {
       if (c.text.rfind("KILL : 16/", 0) == 0) {
         return c.text;
       }

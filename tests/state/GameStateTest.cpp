@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 #include "state/CheckMemoryDeviceState.h"
 #include "state/FireButtonState.h"
 #include "state/GameControllerState.h"

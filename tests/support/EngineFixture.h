@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/scene/World.h"
 
 namespace testing_support {
 
@@ -53,7 +54,7 @@ class Recorder : public engine::Behaviour {
   void afterStep() override { note("afterStep"); }
   void guiPass() override {
     static const char* kinds[] = {"layout", "press", "release", "repaint"};
-    note(std::string("gui ") + kinds[static_cast<int>(world().gui().event().type)]);
+    note(std::string("gui ") + kinds[static_cast<int>(engine::Gui::of(world()).event().type)]);
   }
   void onFocus(bool focused) override { note(focused ? "focus gained" : "focus lost"); }
   void ping() { note("ping"); }

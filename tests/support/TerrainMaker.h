@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/MathUtil.h"
-#include "engine/SceneObject.h"
-#include "engine/Terrain.h"
-#include "engine/TerrainCollider.h"
-#include "engine/TerrainData.h"
-#include "engine/World.h"
+#include "engine/assets/TerrainData.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "tests/wildlife/AnimalWorld.h"
 
 using wildlife_test::Animal;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/MissingReference.h"
+#include "engine/core/MissingReference.h"
 #include "tests/wildlife/AnimalWorld.h"
 
 using wildlife_test::Animal;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "tests/wildlife/AnimalWorld.h"
 
 using engine::RigidbodyConstraints;

@@ -1,0 +1,102 @@
+#include "engine/animation/AnimationState.h"
+
+#include <cmath>
+
+#include "engine/animation/Animation.h"
+#include "engine/math/MathUtil.h"
+
+namespace engine {
+
+AnimationState::AnimationState(Animation& owner, std::shared_ptr<const AnimationClip> clip)
+    : owner_(&owner), clip_(std::move(clip)), wrap_(clip_->wrapMode()) {}
+
+bool AnimationState::accept(float value, const char* what) const {
+  if (std::isfinite(value)) {
+    return true;
+  }
+  owner_->report("state \"" + name() + "\" ignored a " + what + " that is not a number");
+  return false;
+}
+
+void AnimationState::setWeight(float weight) {
+  if (accept(weight, "weight")) {
+    weight_ = weight > 0 ? weight : 0;
+    aimed_ = false;
+    stopAtZero_ = false;
+  }
+}
+
+void AnimationState::setSpeed(float speed) {
+  if (accept(speed, "speed")) {
+    speed_ = speed;
+  }
+}
+
+void AnimationState::setTime(float seconds) {
+  if (accept(seconds, "time")) {
+    time_ = seconds;
+  }
+}
+
+float AnimationState::normalizedTime() const {
+  return length() > 0 ? time_ / length() : 0.0f;
+}
+
+void AnimationState::setNormalizedTime(float normalizedTime) {
+  if (accept(normalizedTime, "normalised time")) {
+    time_ = normalizedTime * length();
+  }
+}
+
+float AnimationState::clipTime() const {
+  const float end = length();
+  if (end <= 0) {
+    return 0;
+  }
+  switch (wrap_) {
+    case WrapMode::Loop:
+      return MathUtil::repeat(time_, end);
+    case WrapMode::PingPong: {
+      const float t = MathUtil::repeat(time_, 2 * end);
+      return t > end ? 2 * end - t : t;
+    }
+    case WrapMode::Default:
+    case WrapMode::Once:
+    case WrapMode::ClampForever:
+      break;
+  }
+  return MathUtil::clamp(time_, 0, end);
+}
+
+void AnimationState::stop() {
+  enabled_ = false;
+  time_ = 0;
+  weight_ = 0;
+  aimed_ = false;
+  stopAtZero_ = false;
+}
+
+void AnimationState::aim(float target, float fadeLength, bool stopAtZero) {
+  aimed_ = true;
+  instant_ = !(fadeLength > 0);
+  target_ = target;
+  rate_ = instant_ ? 0 : 1.0f / fadeLength;
+  stopAtZero_ = stopAtZero;
+}
+
+bool AnimationState::advance(float deltaTime) {
+  time_ += deltaTime * speed_;
+  if (aimed_) {
+    weight_ = instant_ ? target_ : MathUtil::moveTowards(weight_, target_, rate_ * deltaTime);
+    aimed_ = weight_ != target_;
+  }
+  if (stopAtZero_ && weight_ == 0) {
+    return true;
+  }
+  if (wrap_ == WrapMode::Once || wrap_ == WrapMode::Default) {
+    return speed_ >= 0 ? time_ >= length() : time_ <= 0;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+class Log;
+
+// Assets of the content folder by name. Files under assets/ are named by their stem
+// ("arrow.png" is "arrow", "archer.clip.json" is "archer") and loaded on first use by the
+// loader of their kind, which each asset kind registers for its file suffix. Textures under
+// resources/ are loaded by name at run time; a missing one is simply absent.
+class AssetLibrary {
+ public:
+  // Reads a file into an asset; throws ContentError (or any exception) on bad data. The
+  // library is there for assets that use others (a skin's textures).
+  using Loader = std::function<std::shared_ptr<const Asset>(
+      const std::string& name, const std::filesystem::path& file, AssetLibrary& library)>;
+
+  static bool registerKind(std::string suffix, Loader loader);
+
+  AssetLibrary() = default;
+  // Indexes the assets/ and resources/ of the content folder and of each extra folder (assets
+  // generated at build time); a name used twice is an error.
+  explicit AssetLibrary(const std::filesystem::path& contentRoot,
+                        const std::vector<std::filesystem::path>& extraRoots = {});
+
+  // The asset of that name; throws ContentError when there is none or it cannot be read.
+  std::shared_ptr<const Asset> get(std::string_view name);
+  bool has(std::string_view name) const { return files_.count(name) > 0; }
+  // A resource loaded by name at run time: null when missing, unreadable (logged) or of
+  // another kind.
+  std::shared_ptr<const Asset> resource(std::string_view name, Log& log);
+  template <class T>
+  std::shared_ptr<const T> resource(std::string_view name, Log& log) {
+    return std::dynamic_pointer_cast<const T>(resource(name, log));
+  }
+  // Puts an asset in by hand, for assets made in code (tests, generated content).
+  void add(std::shared_ptr<const Asset> asset);
+  std::vector<std::string> names() const;
+  // Loads every indexed asset, so that bad files are found before play starts.
+  void loadAll();
+
+ private:
+  static std::map<std::string, Loader>& loaders();
+  static const Loader* loaderFor(const std::filesystem::path& file, std::string& stem);
+  std::shared_ptr<const Asset> loadFile(const std::string& name, const std::filesystem::path& file);
+  void index(const std::filesystem::path& folder,
+             std::map<std::string, std::filesystem::path, std::less<>>& into);
+
+  std::map<std::string, std::filesystem::path, std::less<>> files_;
+  std::map<std::string, std::filesystem::path, std::less<>> resourceFiles_;
+  std::map<std::string, std::shared_ptr<const Asset>, std::less<>> loaded_;
+  std::map<std::string, std::shared_ptr<const Asset>, std::less<>> loadedResources_;
+  std::filesystem::path root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// PNG files under assets/ and resources/ become Textures.
+#include <stb_image.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/Texture.h"
+#include "engine/assets/internal/AssetFiles.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const Asset> loadPng(const std::string& name, const std::filesystem::path& file,
+                                     AssetLibrary& /*library*/) {
+  const std::vector<std::uint8_t> bytes = AssetFiles::readBytes(file);
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                            &channels, 4),
+      stbi_image_free);
+  if (!pixels) {
+    throw std::runtime_error(std::string("not a readable PNG image: ") + stbi_failure_reason());
+  }
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  return std::make_shared<const Texture>(
+      name, width, height, std::vector<std::uint8_t>(pixels.get(), pixels.get() + size));
+}
+
+const bool kRegistered = AssetLibrary::registerKind(".png", loadPng);
+
+}  // namespace
+}  // namespace engine

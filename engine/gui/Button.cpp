@@ -1,0 +1,90 @@
+#include "engine/gui/Button.h"
+
+#include <stdexcept>
+
+#include "engine/gui/Gui.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+const bool kRegistered = registerComponent<Button>();
+
+}  // namespace
+
+void Button::describe(ComponentTypeBuilder<Button>& t) {
+  t.name("Button")
+      .field("rect", &Button::rect)
+      .field("text", &Button::text)
+      .field("target", &Button::target)
+      .field("targetType", &Button::targetType)
+      .field("operation", &Button::operation)
+      .field("argument", &Button::argument, {"None", "Int", "String"})
+      .field("intArgument", &Button::intArgument)
+      .field("stringArgument", &Button::stringArgument)
+      .operation("click", &Button::click)
+      .check(&Button::checkBinding);
+}
+
+Behaviour* Button::receiver() const {
+  for (const auto& c : target->components()) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (b != nullptr && (targetType.empty() ? b->type().findOperation(operation) != nullptr
+                                            : b->typeName() == targetType)) {
+      return b;
+    }
+  }
+  return nullptr;
+}
+
+void Button::checkBinding() const {
+  if (target.empty()) {
+    throw std::runtime_error("a button needs a \"target\" object");
+  }
+  const Behaviour* b = receiver();
+  if (b == nullptr) {
+    throw std::runtime_error(targetType.empty() ? "no behaviour of the target has an operation \"" +
+                                                      operation + "\""
+                                                : "the target has no " + targetType);
+  }
+  const ComponentType::Operation* op = b->type().findOperation(operation);
+  if (op == nullptr) {
+    throw std::runtime_error(b->typeName() + " has no operation \"" + operation + "\"");
+  }
+  const bool fits =
+      (argument == Argument::None && std::holds_alternative<ComponentType::Action>(op->call)) ||
+      (argument == Argument::Int && std::holds_alternative<ComponentType::IntAction>(op->call)) ||
+      (argument == Argument::String &&
+       std::holds_alternative<ComponentType::StringAction>(op->call));
+  if (!fits) {
+    throw std::runtime_error(b->typeName() + "." + operation +
+                             " takes another kind of argument than the button gives");
+  }
+}
+
+void Button::guiPass() {
+  if (Gui::of(world()).button(rect, GuiContent(text))) {
+    click();
+  }
+}
+
+void Button::click() {
+  Behaviour* b = receiver();
+  if (b == nullptr) {
+    throw MissingReference("the target has no behaviour with " + operation);
+  }
+  switch (argument) {
+    case Argument::None:
+      b->invoke(operation);
+      break;
+    case Argument::Int:
+      b->invoke(operation, intArgument);
+      break;
+    case Argument::String:
+      b->invoke(operation, stringArgument);
+      break;
+  }
+}
+
+}  // namespace engine

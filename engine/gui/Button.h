@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Rect.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+
+namespace engine {
+
+class SceneObject;
+
+// A retained UI button bound in content to an operation of a behaviour:
+//   {"type": "Button", "rect": [40, 600, 200, 80], "target": "/Canvas",
+//    "targetType": "PrivacyCanvas", "operation": "privacyDoneBtn"}
+// A click (press and release inside `rect`, GUI pixels from the top-left) runs the operation,
+// with `intArgument` or `stringArgument` when `argument` says so. An operation that the target
+// does not have is an error when the content loads.
+class Button : public Behaviour {
+ public:
+  enum class Argument { None, Int, String };
+
+  static void describe(ComponentTypeBuilder<Button>& t);
+
+  void guiPass() override;
+  // Runs the bound operation as a click does.
+  void click();
+
+  Rect rect;
+  std::string text;
+  Ref<SceneObject> target;
+  std::string targetType;  // which behaviour of the target; empty: the first that has it
+  std::string operation;
+  Argument argument = Argument::None;
+  int intArgument = 0;
+  std::string stringArgument;
+
+ private:
+  Behaviour* receiver() const;
+  void checkBinding() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,317 @@
+#include "engine/gui/Gui.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/gui/UiGraphic.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+const bool kEveryWorld =
+    EngineSystem::registerForEveryWorld([](World&) { return std::make_unique<Gui>(); });
+
+}  // namespace
+
+Gui& Gui::of(World& world) {
+  if (Gui* gui = world.system<Gui>()) {
+    return *gui;
+  }
+  return world.addSystem(std::make_unique<Gui>());
+}
+
+void Gui::guiPasses(World& world) {
+  std::vector<GuiEvent> passes{{GuiEventType::Layout, {}}};
+  const float height = static_cast<float>(world.screen().height());
+  for (const PointerEvent& e : world.input().pointerEvents()) {
+    const Vector2 guiPosition{e.position.x, height - e.position.y};
+    passes.push_back(
+        {e.kind == PointerEvent::Kind::Press ? GuiEventType::MouseDown : GuiEventType::MouseUp,
+         guiPosition});
+  }
+  passes.push_back({GuiEventType::Repaint, {}});
+  for (const GuiEvent& pass : passes) {
+    beginPass(pass);
+    drawRetained(world);
+    world.forEachLiveBehaviour("guiPass", [&](Behaviour& b) {
+      beginBehaviour(b.handleId());
+      b.guiPass();
+    });
+    endPass();
+  }
+}
+namespace {
+
+// An image of the given size placed inside `area` by the alignment, upright whatever the
+// signs of the area's sides.
+Rect alignedIn(const Rect& area, float width, float height, TextAlignment alignment) {
+  // The alignments run row by row: upper, middle, lower; each left, centre, right.
+  const auto index = static_cast<int>(alignment);
+  const int column = index % 3;
+  const int row = index / 3;
+  const float across = 0.5f * static_cast<float>(column);
+  const float down = 0.5f * static_cast<float>(row);
+  return {area.xMin() + (area.xMax() - area.xMin() - width) * across,
+          area.yMin() + (area.yMax() - area.yMin() - height) * down, width, height};
+}
+
+// The image's whole size shrunk to fit the area, keeping its shape.
+Vector2 fittedSize(const Rect& area, const Texture& image) {
+  const float w = std::abs(area.width);
+  const float h = std::abs(area.height);
+  const float imageAspect = static_cast<float>(image.width()) / static_cast<float>(image.height());
+  if (h == 0.0f || w / h > imageAspect) {
+    return {h * imageAspect, h};
+  }
+  return {w, w / imageAspect};
+}
+
+}  // namespace
+
+Gui::Gui() : defaultSkin_(std::make_shared<const GuiSkin>("default")), skin_(defaultSkin_) {}
+
+void Gui::setSkin(std::shared_ptr<const GuiSkin> skin) {
+  skin_ = skin ? std::move(skin) : defaultSkin_;
+}
+
+void Gui::rotateAroundPivot(float degrees, Vector2 pivot) {
+  matrix_ = matrix_ * Affine2D::translation(pivot) * Affine2D::rotation(degrees) *
+            Affine2D::translation(-pivot);
+}
+
+// ---------------------------------------------------------------- passes
+
+void Gui::beginPass(const GuiEvent& event) {
+  event_ = event;
+  switch (event.type) {
+    case GuiEventType::MouseDown:
+      pointerDown_ = true;
+      pointer_ = event.mousePosition;
+      held_.reset();
+      underPress_.clear();
+      break;
+    case GuiEventType::MouseUp:
+      pointerDown_ = false;
+      pointer_ = event.mousePosition;
+      break;
+    case GuiEventType::Repaint:
+      drawList_.clear();
+      event_.mousePosition = pointer_;
+      break;
+    case GuiEventType::Layout:
+      event_.mousePosition = pointer_;
+      break;
+  }
+  beginBehaviour({});
+}
+
+void Gui::drawRetained(const World& world) {
+  if (!isRepaint()) {
+    return;
+  }
+  for (const auto& object : world.objects()) {
+    if (!object->alive() || !object->activeInHierarchy()) {
+      continue;
+    }
+    for (const auto& component : object->components()) {
+      const auto* graphic = dynamic_cast<const UiGraphic*>(component.get());
+      if (graphic != nullptr && graphic->alive()) {
+        graphic->draw(drawList_);
+      }
+    }
+  }
+}
+
+void Gui::beginBehaviour(HandleId owner) {
+  owner_ = owner;
+  nextControl_ = 0;
+  resetState();
+}
+
+void Gui::endPass() {
+  switch (event_.type) {
+    case GuiEventType::MouseDown:
+      // The topmost button under the press takes it: the lowest depth, then the last drawn.
+      for (const Press& p : underPress_) {
+        if (!held_ || p.depth <= held_->depth) {
+          held_ = p;
+        }
+      }
+      underPress_.clear();
+      break;
+    case GuiEventType::MouseUp:
+      held_.reset();
+      break;
+    case GuiEventType::Repaint:
+      drawList_.sort();
+      break;
+    case GuiEventType::Layout:
+      break;
+  }
+  resetState();
+}
+
+void Gui::resetState() {
+  skin_ = defaultSkin_;
+  depth_ = 0;
+  color_ = contentColor_ = backgroundColor_ = Color::white();
+  matrix_ = Affine2D::identity();
+}
+
+bool Gui::hits(const Rect& rect, Vector2 point) const {
+  const std::optional<Affine2D> toGui = matrix_.inverse();
+  return toGui && rect.contains(toGui->apply(point));
+}
+
+// ---------------------------------------------------------------- controls
+
+bool Gui::button(const Rect& rect, const GuiContent& content) {
+  return button(rect, content, skin_->button());
+}
+
+bool Gui::button(const Rect& rect, const GuiContent& content, int customStyle) {
+  return button(rect, content, skin_->customStyle(customStyle));
+}
+
+bool Gui::button(const Rect& rect, const GuiContent& content, std::string_view styleName) {
+  return button(rect, content, skin_->style(styleName));
+}
+
+bool Gui::button(const Rect& rect, const GuiContent& content, const GuiStyle& style) {
+  const ControlId id{owner_, nextControl_++};
+  const bool held = held_ && held_->id == id && held_->rect == rect;
+  switch (event_.type) {
+    case GuiEventType::MouseDown:
+      if (hits(rect, event_.mousePosition)) {
+        underPress_.push_back({id, rect, depth_});
+      }
+      return false;
+    case GuiEventType::MouseUp:
+      return held && hits(rect, event_.mousePosition);
+    case GuiEventType::Repaint:
+      drawControl(rect, content, style, !held && pointerDown_ && hits(rect, pointer_), held);
+      return false;
+    case GuiEventType::Layout:
+      return false;
+  }
+  return false;
+}
+
+void Gui::label(const Rect& rect, const GuiContent& content) {
+  label(rect, content, skin_->label());
+}
+
+void Gui::label(const Rect& rect, const GuiContent& content, int customStyle) {
+  label(rect, content, skin_->customStyle(customStyle));
+}
+
+void Gui::label(const Rect& rect, const GuiContent& content, std::string_view styleName) {
+  label(rect, content, skin_->style(styleName));
+}
+
+void Gui::label(const Rect& rect, const GuiContent& content, const GuiStyle& style) {
+  if (isRepaint()) {
+    drawControl(rect, content, style, false, false);
+  }
+}
+
+void Gui::box(const Rect& rect, const GuiContent& content) {
+  box(rect, content, skin_->box());
+}
+
+void Gui::box(const Rect& rect, const GuiContent& content, int customStyle) {
+  box(rect, content, skin_->customStyle(customStyle));
+}
+
+void Gui::box(const Rect& rect, const GuiContent& content, std::string_view styleName) {
+  box(rect, content, skin_->style(styleName));
+}
+
+void Gui::box(const Rect& rect, const GuiContent& content, const GuiStyle& style) {
+  label(rect, content, style);
+}
+
+void Gui::drawTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture,
+                      ScaleMode mode, bool alphaBlend) {
+  if (!isRepaint() || !texture) {
+    return;
+  }
+  Rect where = rect;
+  Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+  const float w = std::abs(rect.width);
+  const float h = std::abs(rect.height);
+  if (w > 0.0f && h > 0.0f) {
+    const float rectAspect = w / h;
+    const float imageAspect =
+        static_cast<float>(texture->width()) / static_cast<float>(texture->height());
+    if (mode == ScaleMode::ScaleToFit) {
+      // Kept about the centre with the signs of the sides, so a mirrored rectangle stays so.
+      const Vector2 fit = fittedSize(rect, *texture);
+      const Vector2 size{std::copysign(fit.x, rect.width), std::copysign(fit.y, rect.height)};
+      const Vector2 centre = rect.center();
+      where = {centre.x - 0.5f * size.x, centre.y - 0.5f * size.y, size.x, size.y};
+    } else if (mode == ScaleMode::ScaleAndCrop && rectAspect > imageAspect) {
+      const float keep = imageAspect / rectAspect;  // of the image's height
+      uv = {0.0f, 0.5f * (1.0f - keep), 1.0f, keep};
+    } else if (mode == ScaleMode::ScaleAndCrop) {
+      const float keep = rectAspect / imageAspect;  // of the image's width
+      uv = {0.5f * (1.0f - keep), 0.0f, keep, 1.0f};
+    }
+  }
+  addTexture(where, texture, uv, color_, alphaBlend);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Gui::drawControl(const Rect& rect, const GuiContent& content, const GuiStyle& style,
+                      bool hovered, bool held) {
+  const GuiStyleState& state = style.state(hovered, held);
+  const Color background = color_ * backgroundColor_;
+  if (state.background) {
+    addTexture(rect, state.background, {0.0f, 0.0f, 1.0f, 1.0f}, background, true);
+  } else if (state.fill.a > 0.0f) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Rectangle;
+    c.rect = rect;
+    c.color = state.fill * background;
+    add(std::move(c));
+  }
+  const Color tint = color_ * contentColor_;
+  if (const std::shared_ptr<const Texture>& image = content.image()) {
+    const Vector2 size = fittedSize(rect, *image);
+    addTexture(alignedIn(rect, size.x, size.y, style.alignment), image, {0.0f, 0.0f, 1.0f, 1.0f},
+               tint, true);
+  }
+  if (!content.text().empty()) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.rect = rect;
+    c.color = state.textColor * tint;
+    c.text = content.text();
+    c.fontSize = style.effectiveFontSize();
+    c.alignment = style.alignment;
+    add(std::move(c));
+  }
+}
+
+void Gui::addTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture, Rect uv,
+                     Color color, bool alphaBlend) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Texture;
+  c.rect = rect;
+  c.color = color;
+  c.texture = texture;
+  c.uv = uv;
+  c.alphaBlend = alphaBlend;
+  add(std::move(c));
+}
+
+void Gui::add(DrawCommand command) {
+  command.transform = matrix_;
+  command.depth = depth_;
+  drawList_.add(std::move(command));
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Tracked.h"
+#include "engine/gui/DrawList.h"
+#include "engine/gui/GuiContent.h"
+#include "engine/gui/GuiEvent.h"
+#include "engine/gui/GuiSkin.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/math/Affine2D.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/EngineSystem.h"
+
+namespace engine {
+
+// How drawTexture fits an image to its rectangle.
+enum class ScaleMode {
+  StretchToFill,  // the whole image over the whole rectangle
+  ScaleAndCrop,   // fills the rectangle, keeping the image's shape; the overflow is cut off
+  ScaleToFit,     // the whole image, keeping its shape, centred in the rectangle
+};
+
+// The immediate-mode GUI, one per World. Each frame runs a layout pass, one pass per pointer
+// press or release, and a repaint pass; every behaviour's guiPass() runs in each. Rectangles
+// are GUI pixels from the top-left corner of the screen.
+//
+// A button reports its click once, in the pass of the release, when the press began inside
+// it and the release is inside it too. A press goes to the topmost button under it (lowest
+// depth; among equal depths the one drawn last). Only the repaint pass draws: its draw list
+// stays readable until the next repaint.
+class Gui : public EngineSystem {
+ public:
+  Gui();
+  // The world's GUI; every world has one from the start.
+  static Gui& of(World& world);
+
+  // Runs the frame's passes over every live behaviour's guiPass().
+  void guiPasses(World& world) override;
+
+  const GuiEvent& event() const { return event_; }
+  bool isRepaint() const { return event_.type == GuiEventType::Repaint; }
+
+  // --- state for the controls and draws that follow ---
+  // Each behaviour's pass starts from the defaults: the default skin, depth 0, white colours
+  // and the identity transform. What a pass sets does not leak into another behaviour's.
+  // Styles are the exception: a change to a style lives in its shared skin (see GuiSkin).
+  const GuiSkin& skin() const { return *skin_; }
+  // Null goes back to the default skin.
+  void setSkin(std::shared_ptr<const GuiSkin> skin);
+  // A lower depth draws over a higher one, across behaviours.
+  int depth() const { return depth_; }
+  void setDepth(int depth) { depth_ = depth; }
+  // Tints everything drawn.
+  Color color() const { return color_; }
+  void setColor(Color color) { color_ = color; }
+  // Tints the text and images of controls.
+  Color contentColor() const { return contentColor_; }
+  void setContentColor(Color color) { contentColor_ = color; }
+  // Tints the backgrounds of controls.
+  Color backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(Color color) { backgroundColor_ = color; }
+  // Maps GUI rectangles to the screen, for the draws and the button hit tests that follow.
+  const Affine2D& matrix() const { return matrix_; }
+  void setMatrix(const Affine2D& matrix) { matrix_ = matrix; }
+  // Turns what follows by degrees, clockwise on screen, about a point given in the same
+  // coordinates as the rectangles that follow.
+  void rotateAroundPivot(float degrees, Vector2 pivot);
+
+  // --- controls; the style is the skin's own, a given one, a custom style by index, or a
+  // style of the skin by name ---
+  bool button(const Rect& rect, const GuiContent& content);
+  bool button(const Rect& rect, const GuiContent& content, const GuiStyle& style);
+  bool button(const Rect& rect, const GuiContent& content, int customStyle);
+  bool button(const Rect& rect, const GuiContent& content, std::string_view styleName);
+  void label(const Rect& rect, const GuiContent& content);
+  void label(const Rect& rect, const GuiContent& content, const GuiStyle& style);
+  void label(const Rect& rect, const GuiContent& content, int customStyle);
+  void label(const Rect& rect, const GuiContent& content, std::string_view styleName);
+  void box(const Rect& rect, const GuiContent& content);
+  void box(const Rect& rect, const GuiContent& content, const GuiStyle& style);
+  void box(const Rect& rect, const GuiContent& content, int customStyle);
+  void box(const Rect& rect, const GuiContent& content, std::string_view styleName);
+  // A null texture draws nothing.
+  void drawTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture,
+                   ScaleMode mode = ScaleMode::StretchToFill, bool alphaBlend = true);
+
+  // The last repaint's draw commands, in draw order.
+  const DrawList& drawList() const { return drawList_; }
+
+ private:
+  // For each pass: beginPass, drawRetained, then beginBehaviour before each behaviour's
+  // guiPass, then endPass.
+  void beginPass(const GuiEvent& event);
+  // In the repaint pass, adds the Text and Image components of the active objects.
+  void drawRetained(const World& world);
+  void beginBehaviour(HandleId owner);
+  void endPass();
+
+  // A control is known by the behaviour that makes it and its place among that behaviour's
+  // controls in the pass. A held button must also keep its rectangle until the release, so
+  // a button that takes its place meanwhile (a page turned) is not clicked.
+  struct ControlId {
+    HandleId owner;
+    int index = 0;
+    bool operator==(const ControlId&) const = default;
+  };
+  struct Press {
+    ControlId id;
+    Rect rect;
+    int depth = 0;
+  };
+
+  void resetState();
+  bool hits(const Rect& rect, Vector2 point) const;
+  void drawControl(const Rect& rect, const GuiContent& content, const GuiStyle& style, bool hovered,
+                   bool held);
+  void addTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture, Rect uv,
+                  Color color, bool alphaBlend);
+  void add(DrawCommand command);
+
+  GuiEvent event_;
+  std::shared_ptr<const GuiSkin> defaultSkin_;
+  std::shared_ptr<const GuiSkin> skin_;
+  int depth_ = 0;
+  Color color_ = Color::white();
+  Color contentColor_ = Color::white();
+  Color backgroundColor_ = Color::white();
+  Affine2D matrix_;
+
+  HandleId owner_;
+  int nextControl_ = 0;
+  Vector2 pointer_;  // GUI pixels: where the pointer last went down or up
+  bool pointerDown_ = false;
+  std::optional<Press> held_;      // the button the pointer went down on
+  std::vector<Press> underPress_;  // buttons under the press, during its pass
+
+  DrawList drawList_;
+};
+
+}  // namespace engine

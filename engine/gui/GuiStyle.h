@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/gui/GuiStyleState.h"
+#include "engine/gui/TextAlignment.h"
+
+namespace engine {
+
+// The look of a GUI control: backgrounds and text colours per state, font size, alignment of
+// the content, and fixed sizes.
+class GuiStyle {
+ public:
+  static constexpr int kDefaultFontSize = 14;  // pixels, for a font size of 0
+
+  std::string name;
+  GuiStyleState normal;
+  GuiStyleState hover;   // the pointer is down over the control, which is not the one held
+  GuiStyleState active;  // the control is held
+  int fontSize = 0;      // pixels; 0 takes kDefaultFontSize
+  TextAlignment alignment = TextAlignment::UpperLeft;
+  // Pixels; 0 means none. Kept for sliders and their thumbs; controls placed with a rectangle
+  // take the rectangle's size.
+  float fixedWidth = 0.0f;
+  float fixedHeight = 0.0f;
+
+  int effectiveFontSize() const;
+  const GuiStyleState& state(bool hovered, bool held) const;
+};
+
+}  // namespace engine

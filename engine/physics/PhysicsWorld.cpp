@@ -1,0 +1,231 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/physics/internal/CollisionScene.h"
+
+namespace engine {
+namespace {
+
+constexpr float kSkin = 0.01f;  // gap a sliding body keeps from surfaces, metres
+constexpr int kBodySlides = 3;  // sweeps per body and step
+// Bodies stop dead on ground up to 45 degrees steep (a stand-in for friction) and slide down
+// steeper surfaces.
+constexpr float kRestingNormalY = 0.7071f;
+
+// The first enabled solid collider of the object that a body can sweep.
+const Collider* sweptShapeOf(const SceneObject& object) {
+  for (const auto& c : object.components()) {
+    const auto* collider = dynamic_cast<const Collider*>(c.get());
+    if (collider != nullptr && collider->enabled() && !collider->isTrigger &&
+        dynamic_cast<const TerrainCollider*>(collider) == nullptr) {
+      return collider;
+    }
+  }
+  return nullptr;
+}
+
+RaycastHit report(const CollisionScene::Hit& found) {
+  RaycastHit hit;
+  hit.point = found.point;
+  hit.normal = found.normal;
+  hit.distance = found.distance;
+  hit.collider = Ref<Collider>(found.collider);
+  return hit;
+}
+
+Vector3 holdFrozen(Vector3 v, const Rigidbody& body) {
+  if (body.isFrozen(RigidbodyConstraints::FreezePositionX)) {
+    v.x = 0;
+  }
+  if (body.isFrozen(RigidbodyConstraints::FreezePositionY)) {
+    v.y = 0;
+  }
+  if (body.isFrozen(RigidbodyConstraints::FreezePositionZ)) {
+    v.z = 0;
+  }
+  return v;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world), scene_(std::make_unique<CollisionScene>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::of(World& world) {
+  if (PhysicsWorld* physics = world.system<PhysicsWorld>()) {
+    return *physics;
+  }
+  return world.addSystem(std::make_unique<PhysicsWorld>(world));
+}
+
+void PhysicsWorld::setGravity(Vector3 gravity) {
+  if (!gravity.isFinite()) {
+    world_.log().write("PhysicsWorld.setGravity: " + gravity.toString() +
+                       " is not finite; the gravity stays " + gravity_.toString());
+    return;
+  }
+  gravity_ = gravity;
+}
+
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, TriggerInteraction triggers) {
+  const float length = direction.magnitude();
+  if (!origin.isFinite() || !direction.isFinite() || !(length > 0) || !(maxDistance >= 0)) {
+    return false;
+  }
+  syncColliders();
+  const Vector3 unit = direction / length;
+  const bool hitTriggers = triggers == TriggerInteraction::Collide ||
+                           (triggers == TriggerInteraction::UseGlobal && queriesHitTriggers_);
+  CollisionScene::Hit found;
+  if (!scene_->raycast(origin, unit, maxDistance, {layerMask, hitTriggers, nullptr}, found)) {
+    return false;
+  }
+  hit = report(found);
+  return true;
+}
+
+bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           TriggerInteraction triggers) {
+  return raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::linecast(Vector3 from, Vector3 to, RaycastHit& hit, int layerMask,
+                            TriggerInteraction triggers) {
+  return raycast(from, to - from, hit, Vector3::distance(from, to), layerMask, triggers);
+}
+
+void PhysicsWorld::physicsStep(World& world) {
+  syncColliders();
+  const float dt = world.time().deltaTime();
+  for (Rigidbody* body : bodies_) {
+    if (body->alive() && body->object().activeInHierarchy()) {
+      stepBody(*body, dt);
+    }
+  }
+  scene_->tidy();
+}
+
+void PhysicsWorld::syncColliders() {
+  scene_->sync();
+}
+
+bool PhysicsWorld::sweep(const Collider& mover, Vector3 offset, Vector3 motion,
+                         RaycastHit& hit) const {
+  CollisionScene::Hit found;
+  if (!scene_->sweep(mover, offset, motion, {kAllLayers, false, &mover.transform()}, found)) {
+    return false;
+  }
+  hit = report(found);
+  return true;
+}
+
+bool PhysicsWorld::probe(const Collider& mover, Vector3 origin, Vector3 direction,
+                         float maxDistance, RaycastHit& hit) const {
+  CollisionScene::Hit found;
+  if (!scene_->raycast(origin, direction, maxDistance, {kAllLayers, false, &mover.transform()},
+                       found)) {
+    return false;
+  }
+  hit = report(found);
+  return true;
+}
+
+Vector3 PhysicsWorld::depenetration(const Collider& mover) const {
+  return scene_->depenetration(mover, {kAllLayers, false, &mover.transform()});
+}
+
+void PhysicsWorld::stepBody(Rigidbody& body, float dt) {
+  Transform& t = body.transform();
+  // Later bodies of this step meet this one where it now is.
+  auto resync = [&] {
+    for (const auto& c : body.object().components()) {
+      if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+        scene_->sync(*collider);
+      }
+    }
+  };
+  const bool moved = body.pendingPosition_ || body.pendingRotation_;
+  if (body.pendingRotation_) {
+    t.setRotation(*std::exchange(body.pendingRotation_, std::nullopt));
+  }
+  if (body.pendingPosition_) {
+    t.setPosition(*std::exchange(body.pendingPosition_, std::nullopt));
+  }
+  if (moved) {
+    resync();
+    return;
+  }
+  if (body.isKinematic || dt <= 0) {
+    return;
+  }
+
+  Vector3 velocity =
+      holdFrozen(body.velocity + (body.useGravity ? gravity_ * dt : Vector3{}), body);
+  if (!velocity.isFinite()) {
+    world_.log().write("Rigidbody on \"" + body.object().path() +
+                       "\": the velocity is not finite; it is set to zero");
+    velocity = Vector3::zero();
+  }
+  Vector3 motion = velocity * dt;
+  Vector3 offset;
+  const Collider* shape = sweptShapeOf(body.object());
+  for (int i = 0; i < kBodySlides && motion.sqrMagnitude() > 0; ++i) {
+    RaycastHit hit;
+    if (shape == nullptr || !sweep(*shape, offset, motion, hit)) {
+      offset += motion;
+      break;
+    }
+    const float length = motion.magnitude();
+    const Vector3 direction = motion / length;
+    const float travel = MathUtil::clamp(hit.distance - kSkin, 0.0f, length);
+    offset += direction * travel;
+    if (hit.normal.y >= kRestingNormalY) {
+      velocity = Vector3::zero();
+      break;
+    }
+    velocity -= hit.normal * std::min(0.0f, Vector3::dot(velocity, hit.normal));
+    motion = holdFrozen(Vector3::projectOnPlane(direction * (length - travel), hit.normal), body);
+  }
+  body.velocity = velocity;
+  if (offset != Vector3::zero()) {
+    t.setPosition(t.position() + offset);
+    resync();
+  }
+}
+
+void PhysicsWorld::addBody(Rigidbody& body) {
+  bodies_.push_back(&body);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& body) {
+  std::erase(bodies_, &body);
+}
+
+void PhysicsWorld::addTerrain(Terrain& terrain) {
+  terrains_.push_back(&terrain);
+}
+
+void PhysicsWorld::removeTerrain(Terrain& terrain) {
+  std::erase(terrains_, &terrain);
+}
+
+Ref<Terrain> PhysicsWorld::activeTerrain() const {
+  for (Terrain* t : terrains_) {
+    if (t->alive() && t->object().activeInHierarchy()) {
+      return Ref<Terrain>(t);
+    }
+  }
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,569 @@
+#include "engine/physics/internal/CollisionScene.h"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/assets/TerrainData.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+constexpr float kReachSlack = 1.0f;     // metres beyond the world's bounds that a ray still runs
+constexpr float kGraze = 1e-3f;         // sweeps ignore surfaces whose normal is this close to
+                                        // perpendicular to the motion, or that it moves away from
+constexpr int kPushRounds = 4;          // depenetration rounds
+constexpr float kPushSlack = 1e-3f;     // metres pushed beyond the deepest overlap
+constexpr float kMinBoxHalf = 1e-4f;    // metres; a flat box keeps this much thickness
+constexpr float kTerrainSlack = 1e-5f;  // a terrain reaches this fraction of its size past
+                                        // its edges, so rays along its far edges meet it
+constexpr float kBoxMargin = 0.001f;    // metres of rounding at a box's edges, inside its faces
+
+btVector3 bt(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+
+Vector3 fromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+
+Vector3 absolute(Vector3 v) {
+  return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
+
+float component(Vector3 v, int axis) {
+  return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+}  // namespace
+
+struct CollisionScene::Impl {
+  using Shape = Collider::Shape;
+  using Kind = Shape::Kind;
+
+  // One transform of a collider's chain up to the root, as last seen.
+  struct Link {
+    const Transform* transform;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+
+    bool sameAs(const Link& o) const {
+      return transform == o.transform && position == o.position && rotation.x == o.rotation.x &&
+             rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
+             rotation.w == o.rotation.w && scale == o.scale;
+    }
+  };
+
+  // A shape's dimensions in metres, after scale.
+  struct Built {
+    bool empty = true;
+    Kind kind = Kind::Box;
+    Vector3 extents;  // box: half extents; sphere: (radius); capsule: (radius, half cylinder)
+    int axis = 1;
+    const TerrainData* terrain = nullptr;
+
+    bool operator==(const Built&) const = default;
+  };
+
+  static constexpr std::size_t kNearLinks = 4;  // chain links kept in the entry itself
+
+  struct Entry {
+    // What every sync reads, together at the front.
+    Collider* collider = nullptr;
+    const Transform* transform = nullptr;
+    std::size_t links = 0;  // transforms from the collider's up to the root
+    std::array<Link, kNearLinks> near{};
+    Shape spec;
+    bool specKnown = false;
+    // Transform::changes() when the chain was last read: while it is the same, no transform
+    // anywhere has moved, so the chain need not be read again.
+    std::uint64_t chainRead = ~std::uint64_t{0};
+
+    std::vector<Link> far;  // links beyond the near ones
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<const TerrainData> terrain;  // the data the height field was built from
+    std::vector<float> heights;                  // metres, for the height field
+    Built built;
+    bool inWorld = false;
+    bool reported = false;  // the current problem has been logged
+  };
+
+  static Link& link(Entry& e, std::size_t i) {
+    return i < kNearLinks ? e.near[i] : e.far[i - kNearLinks];
+  }
+  static const Link& link(const Entry& e, std::size_t i) {
+    return i < kNearLinks ? e.near[i] : e.far[i - kNearLinks];
+  }
+
+  // Which collision objects a query may meet.
+  static bool admits(const Filter& filter, const btCollisionObject* self,
+                     const btCollisionObject* candidate) {
+    if (candidate == self) {
+      return false;
+    }
+    const Collider& c = *static_cast<const Entry*>(candidate->getUserPointer())->collider;
+    if (!c.alive() || !c.enabled() || (c.isTrigger && !filter.hitTriggers)) {
+      return false;
+    }
+    const SceneObject& o = c.object();
+    if ((static_cast<unsigned>(filter.layerMask) & (1u << o.layer())) == 0) {
+      return false;
+    }
+    if (filter.ignoreTree != nullptr) {
+      const Transform& t = o.transform();
+      if (&t == filter.ignoreTree || t.isChildOf(*filter.ignoreTree)) {
+        return false;
+      }
+    }
+    return o.activeInHierarchy();
+  }
+
+  static const btCollisionObject* objectOf(const btBroadphaseProxy* proxy) {
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  }
+
+  struct RayCallback : btCollisionWorld::RayResultCallback {
+    explicit RayCallback(const Filter& f) : filter(f) {
+      m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest |
+                btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return admits(filter, nullptr, objectOf(proxy));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      normal = inWorldSpace
+                   ? r.m_hitNormalLocal
+                   : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+    const Filter& filter;
+    btVector3 normal{0, 0, 0};
+  };
+
+  struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const Filter& f, const btCollisionObject* s, btVector3 d)
+        : filter(f), self(s), direction(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return admits(filter, self, objectOf(proxy));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorldSpace) override {
+      const btVector3 n = inWorldSpace ? r.m_hitNormalLocal
+                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                             r.m_hitNormalLocal;
+      if (n.dot(direction) > -kGraze) {
+        return m_closestHitFraction;
+      }
+      m_closestHitFraction = r.m_hitFraction;
+      normal = n;
+      point = r.m_hitPointLocal;
+      object = r.m_hitCollisionObject;
+      return r.m_hitFraction;
+    }
+    const Filter& filter;
+    const btCollisionObject* self;
+    btVector3 direction;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+    const btCollisionObject* object = nullptr;
+  };
+
+  struct ContactCallback : btCollisionWorld::ContactResultCallback {
+    ContactCallback(const Filter& f, const btCollisionObject* s) : filter(f), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return admits(filter, self, objectOf(proxy));
+    }
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (p.getDistance() < deepest) {
+        deepest = p.getDistance();
+        // The normal points from b to a; the push moves self out.
+        push = a->getCollisionObject() == self ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+      }
+      return 0;
+    }
+    const Filter& filter;
+    const btCollisionObject* self;
+    btScalar deepest = 0;
+    btVector3 push{0, 0, 0};
+  };
+
+  Impl() { broadphase.m_deferedcollide = true; }  // no pairs are kept, so none are looked for
+
+  // Reads the chain of transforms from the collider's to the root; true when it differs from
+  // what was read last time.
+  static bool readChain(Entry& e) {
+    bool changed = false;
+    std::size_t i = 0;
+    for (const Transform* x = e.transform; x != nullptr; x = x->parent().tryGet(), ++i) {
+      const Link now{x, x->localPosition(), x->localRotation(), x->localScale()};
+      if (i >= kNearLinks && i - kNearLinks >= e.far.size()) {
+        e.far.resize(i - kNearLinks + 1);
+      }
+      if (i >= e.links || !link(e, i).sameAs(now)) {
+        link(e, i) = now;
+        changed = true;
+      }
+    }
+    if (i != e.links) {
+      e.links = i;
+      e.far.resize(i > kNearLinks ? i - kNearLinks : 0);
+      changed = true;
+    }
+    return changed;
+  }
+
+  // The collider's world pose from the chain, composed from the root down as Transform does.
+  static void worldPose(const Entry& e, Vector3& position, Quaternion& rotation, Vector3& scale) {
+    position = Vector3::zero();
+    rotation = Quaternion::identity();
+    scale = Vector3::one();
+    for (std::size_t i = e.links; i-- > 0;) {
+      const Link& l = link(e, i);
+      position = position + rotation * Vector3::scale(scale, l.position);
+      rotation = rotation * l.rotation;
+      scale = Vector3::scale(scale, l.scale);
+    }
+  }
+
+  // The shape in metres under scale; problem is set for values that cannot be built.
+  static Built measure(const Shape& s, Vector3 scale, std::string& problem) {
+    Built b;
+    b.kind = s.kind;
+    const Vector3 k = absolute(scale);
+    if (!s.center.isFinite()) {
+      problem = "its center is not finite";
+      return b;
+    }
+    switch (s.kind) {
+      case Kind::Box:
+        if (!s.size.isFinite() || s.size.x < 0 || s.size.y < 0 || s.size.z < 0) {
+          problem = "its size " + s.size.toString() + " must be finite and not negative";
+          return b;
+        }
+        b.extents = Vector3::scale(s.size, k) * 0.5f;
+        b.empty = b.extents == Vector3::zero();
+        b.extents = {std::max(b.extents.x, kMinBoxHalf), std::max(b.extents.y, kMinBoxHalf),
+                     std::max(b.extents.z, kMinBoxHalf)};
+        break;
+      case Kind::Sphere:
+        if (!std::isfinite(s.radius) || s.radius < 0) {
+          problem = "its radius must be finite and not negative";
+          return b;
+        }
+        b.extents = {s.radius * std::max({k.x, k.y, k.z}), 0, 0};
+        b.empty = !(b.extents.x > 0);
+        break;
+      case Kind::Capsule: {
+        if (!std::isfinite(s.radius) || s.radius < 0 || !std::isfinite(s.height) || s.height < 0) {
+          problem = "its radius and height must be finite and not negative";
+          return b;
+        }
+        b.axis = std::clamp(s.axis, 0, 2);
+        const float across =
+            std::max(component(k, (b.axis + 1) % 3), component(k, (b.axis + 2) % 3));
+        const float radius = s.radius * across;
+        const float half = 0.5f * s.height * component(k, b.axis);
+        b.extents = {radius, std::max(0.0f, half - radius), 0};
+        b.empty = !(radius > 0);
+        break;
+      }
+      case Kind::Terrain:
+        b.terrain = s.terrain.get();
+        if (b.terrain == nullptr) {
+          problem = "it has no terrain data";
+          return b;
+        }
+        b.extents = b.terrain->size();
+        b.empty = false;
+        break;
+    }
+    return b;
+  }
+
+  static std::unique_ptr<btCollisionShape> makeShape(Entry& e) {
+    const Built& b = e.built;
+    const btScalar r = b.extents.x;
+    switch (b.kind) {
+      case Kind::Box: {
+        auto box = std::make_unique<btBoxShape>(bt(b.extents));
+        const float thinnest = std::min({b.extents.x, b.extents.y, b.extents.z});
+        box->setMargin(std::min(kBoxMargin, 0.5f * thinnest));
+        return box;
+      }
+      case Kind::Sphere:
+        return std::make_unique<btSphereShape>(r);
+      case Kind::Capsule: {
+        const btScalar cylinder = 2.0f * b.extents.y;
+        if (b.axis == 0) {
+          return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        }
+        if (b.axis == 2) {
+          return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        }
+        return std::make_unique<btCapsuleShape>(r, cylinder);
+      }
+      case Kind::Terrain: {
+        const TerrainData& data = *b.terrain;
+        const int n = data.resolution();
+        const Vector3 size = data.size();
+        e.terrain = e.spec.terrain;
+        e.heights = data.heightsInMetres();
+        auto field = std::make_unique<btHeightfieldTerrainShape>(n, n, e.heights.data(), 0.0f,
+                                                                 size.y, 1, false);
+        const float cells = static_cast<float>(n - 1);
+        const float spread = (1.0f + kTerrainSlack) / cells;
+        field->setLocalScaling(btVector3(size.x * spread, 1.0f, size.z * spread));
+        field->buildAccelerator();
+        return field;
+      }
+    }
+    return nullptr;
+  }
+
+  // The collision object's pose: the shape's centre in the world.
+  static btTransform poseOf(const Entry& e, Vector3 position, Quaternion rotation, Vector3 scale) {
+    if (e.built.kind == Kind::Terrain) {
+      // Bullet centres a height field on its bounds; the terrain's corner sits on position.
+      return btTransform(btQuaternion::getIdentity(), bt(position + e.built.extents * 0.5f));
+    }
+    const Vector3 offset = Vector3::scale(e.spec.center, scale);
+    if (e.spec.upright) {
+      return btTransform(btQuaternion::getIdentity(), bt(position + offset));
+    }
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                       bt(position + rotation * offset));
+  }
+
+  void leave(Entry& e) {
+    if (e.inWorld) {
+      world.removeCollisionObject(&e.object);
+      e.inWorld = false;
+    }
+    e.object.setCollisionShape(nullptr);
+    e.shape.reset();
+    e.terrain.reset();
+    e.heights.clear();
+  }
+
+  void syncEntry(Entry& e) {
+    Collider& c = *e.collider;
+    // Queries pass a disabled collider by; it is brought up to date when it counts again. A
+    // destroyed one keeps its storage (and its entry) until it is deleted, so reading it is safe.
+    if (!c.enabled()) {
+      return;
+    }
+    Shape spec = c.shape();
+    const bool reshaped = !e.specKnown || !(spec == e.spec);
+    bool moved = false;
+    if (e.chainRead != Transform::changes()) {
+      moved = readChain(e);
+      e.chainRead = Transform::changes();
+    }
+    if (!reshaped && !moved) {
+      return;
+    }
+    if (reshaped) {
+      e.spec = std::move(spec);
+      e.specKnown = true;
+    }
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    worldPose(e, position, rotation, scale);
+    std::string problem;
+    const Built built = measure(e.spec, scale, problem);
+    if (problem.empty() && !(position.isFinite() && rotation.isFinite() && scale.isFinite())) {
+      problem = "its object's pose is not finite";
+    }
+    if (!problem.empty() || built.empty) {
+      leave(e);
+      e.built = built;
+      if (!problem.empty() && !e.reported) {
+        c.world().log().write(c.typeName() + " on \"" + c.object().path() + "\": " + problem +
+                              "; nothing meets it");
+        e.reported = true;
+      }
+      return;
+    }
+    e.reported = false;
+    if (e.shape == nullptr || !(built == e.built) || e.terrain != e.spec.terrain) {
+      leave(e);
+      e.built = built;
+      e.shape = makeShape(e);
+      e.object.setCollisionShape(e.shape.get());
+    }
+    e.object.setWorldTransform(poseOf(e, position, rotation, scale));
+    if (e.inWorld) {
+      world.updateSingleAabb(&e.object);
+    } else {
+      world.addCollisionObject(&e.object);
+      e.inWorld = true;
+    }
+  }
+
+  // How far a ray from origin along unit direction runs before it leaves every collider's
+  // bounds for good; 0 when it never enters them. Keeps endless rays finite and precise.
+  float reach(Vector3 origin, Vector3 direction) const {
+    btVector3 lo;
+    btVector3 hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    float nearest = 0.0f;
+    float farthest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+      const float o = component(origin, i);
+      const float d = component(direction, i);
+      const float low = lo[i] - kReachSlack;
+      const float high = hi[i] + kReachSlack;
+      if (std::abs(d) < 1e-12f) {
+        if (o < low || o > high) {
+          return 0.0f;
+        }
+        continue;
+      }
+      const float a = (low - o) / d;
+      const float b = (high - o) / d;
+      nearest = std::max(nearest, std::min(a, b));
+      farthest = std::min(farthest, std::max(a, b));
+      if (nearest > farthest) {
+        return 0.0f;
+      }
+    }
+    return farthest;
+  }
+
+  Entry& entry(const Collider& c) const { return *entries[c.slot_]; }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btNullPairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  std::vector<std::unique_ptr<Entry>> entries;
+};
+
+CollisionScene::CollisionScene() : impl_(std::make_unique<Impl>()) {}
+
+CollisionScene::~CollisionScene() {
+  for (auto& e : impl_->entries) {
+    impl_->leave(*e);
+  }
+}
+
+void CollisionScene::add(Collider& collider) {
+  auto e = std::make_unique<Impl::Entry>();
+  e->collider = &collider;
+  e->transform = &collider.transform();
+  e->object.setUserPointer(e.get());
+  collider.slot_ = impl_->entries.size();
+  impl_->entries.push_back(std::move(e));
+}
+
+void CollisionScene::remove(Collider& collider) {
+  auto& entries = impl_->entries;
+  const std::size_t slot = collider.slot_;
+  impl_->leave(*entries[slot]);
+  if (slot + 1 != entries.size()) {
+    entries[slot] = std::move(entries.back());
+    entries[slot]->collider->slot_ = slot;
+  }
+  entries.pop_back();
+}
+
+void CollisionScene::sync() {
+  for (auto& e : impl_->entries) {
+    impl_->syncEntry(*e);
+  }
+}
+
+void CollisionScene::sync(Collider& collider) {
+  impl_->syncEntry(impl_->entry(collider));
+}
+
+void CollisionScene::tidy() {
+  impl_->broadphase.m_sets[0].optimizeIncremental(1);
+}
+
+bool CollisionScene::raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                             const Filter& filter, Hit& hit) const {
+  const float length = std::min(maxDistance, impl_->reach(origin, direction));
+  if (!(length > 0)) {
+    return false;
+  }
+  Impl::RayCallback callback(filter);
+  impl_->world.rayTest(bt(origin), bt(origin + direction * length), callback);
+  if (!callback.hasHit()) {
+    return false;
+  }
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.normal = fromBt(callback.normal.normalized());
+  hit.point = origin + direction * hit.distance;
+  hit.collider =
+      static_cast<const Impl::Entry*>(callback.m_collisionObject->getUserPointer())->collider;
+  return true;
+}
+
+bool CollisionScene::sweep(const Collider& mover, Vector3 offset, Vector3 motion,
+                           const Filter& filter, Hit& hit) const {
+  const Impl::Entry& e = impl_->entry(mover);
+  const float length = motion.magnitude();
+  if (!e.inWorld || !e.shape->isConvex() || !(length > 0)) {
+    return false;
+  }
+  btTransform from = e.object.getWorldTransform();
+  from.setOrigin(from.getOrigin() + bt(offset));
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + bt(motion));
+  Impl::SweepCallback callback(filter, &e.object, bt(motion / length));
+  impl_->world.convexSweepTest(static_cast<const btConvexShape*>(e.shape.get()), from, to,
+                               callback);
+  if (!callback.hasHit()) {
+    return false;
+  }
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.normal = fromBt(callback.normal.normalized());
+  hit.point = fromBt(callback.point);
+  hit.collider = static_cast<const Impl::Entry*>(callback.object->getUserPointer())->collider;
+  return true;
+}
+
+Vector3 CollisionScene::depenetration(const Collider& mover, const Filter& filter) const {
+  Impl::Entry& e = impl_->entry(mover);
+  if (!e.inWorld) {
+    return Vector3::zero();
+  }
+  const btTransform home = e.object.getWorldTransform();
+  btVector3 shift(0, 0, 0);
+  for (int round = 0; round < kPushRounds; ++round) {
+    btTransform pose = home;
+    pose.setOrigin(home.getOrigin() + shift);
+    e.object.setWorldTransform(pose);
+    Impl::ContactCallback callback(filter, &e.object);
+    impl_->world.contactTest(&e.object, callback);
+    if (callback.deepest >= 0) {
+      break;
+    }
+    shift += callback.push * (kPushSlack - callback.deepest);
+  }
+  e.object.setWorldTransform(home);
+  return fromBt(shift);
+}
+
+}  // namespace engine

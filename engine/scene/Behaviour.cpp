@@ -1,0 +1,74 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && object().activeInHierarchy();
+}
+
+void Behaviour::schedule(std::string_view operation, float delaySeconds) {
+  world().schedule(*this, operation, delaySeconds, 0);
+}
+
+void Behaviour::scheduleRepeating(std::string_view operation, float delaySeconds,
+                                  float intervalSeconds) {
+  if (!(intervalSeconds > 0)) {
+    world().log().write(typeName() + " cannot repeat " + std::string(operation) + " every " +
+                        std::to_string(intervalSeconds) + " s");
+    return;
+  }
+  world().schedule(*this, operation, delaySeconds, intervalSeconds);
+}
+
+void Behaviour::cancel(std::string_view operation) {
+  world().cancel(*this, operation);
+}
+
+void Behaviour::cancelAll() {
+  world().cancel(*this, {});
+}
+
+bool Behaviour::isScheduled(std::string_view operation) const {
+  return world().isScheduled(*this, operation);
+}
+
+void Behaviour::startRoutine(Routine routine) {
+  world().startRoutine(*this, std::move(routine));
+}
+
+void Behaviour::stopRoutines() {
+  world().stopRoutines(*this);
+}
+
+namespace {
+
+template <class Action, class... Args>
+bool callOperation(Behaviour& b, std::string_view name, const char* kind, Args&&... args) {
+  const ComponentType::Operation* op = b.type().findOperation(name);
+  const Action* action = op ? std::get_if<Action>(&op->call) : nullptr;
+  if (action == nullptr) {
+    b.world().log().write(b.typeName() + " has no operation " + std::string(name) + kind);
+    return false;
+  }
+  return b.world().guarded(b, name, [&] { (*action)(b, std::forward<Args>(args)...); });
+}
+
+}  // namespace
+
+bool Behaviour::invoke(std::string_view operation) {
+  return callOperation<ComponentType::Action>(*this, operation, "()");
+}
+
+bool Behaviour::invoke(std::string_view operation, int argument) {
+  return callOperation<ComponentType::IntAction>(*this, operation, "(int)", argument);
+}
+
+bool Behaviour::invoke(std::string_view operation, const std::string& argument) {
+  return callOperation<ComponentType::StringAction>(*this, operation, "(string)", argument);
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+// A component with engine callbacks. The World calls them in the fixed frame order described
+// in World.h; every call is guarded, so a MissingReference ends that call only.
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other);
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isActiveAndEnabled() const;
+  bool isSetUp() const { return setUpDone_; }
+
+  // Once, before the objects of a freshly loaded scene become live (or at creation, or at the
+  // first activation of an object that was inactive when loaded).
+  virtual void onLoad() {}
+  // Once, at the start of the first frame in which the behaviour is enabled on an active object.
+  virtual void setUp() {}
+  virtual void step() {}
+  virtual void afterStep() {}
+  // On every GUI pass: layout, one per pointer event, repaint.
+  virtual void guiPass() {}
+  virtual void onFocus(bool /*focused*/) {}
+
+  // Timed callbacks of this behaviour's own operations, by name, on scaled time. Each call
+  // schedules one more run; they are dropped with the object.
+  void schedule(std::string_view operation, float delaySeconds);
+  // Runs every interval after the first delay; skipped while the object is inactive.
+  void scheduleRepeating(std::string_view operation, float delaySeconds, float intervalSeconds);
+  void cancel(std::string_view operation);
+  void cancelAll();
+  bool isScheduled(std::string_view operation) const;
+
+  // Waiting routines run to their first wait at once, then resume once per frame.
+  void startRoutine(Routine routine);
+  void stopRoutines();
+
+  // Runs a named operation of this behaviour's type, for controls bound in a scene.
+  // Returns false (and logs) when the name or the argument kind is unknown.
+  bool invoke(std::string_view operation);
+  bool invoke(std::string_view operation, int argument);
+  bool invoke(std::string_view operation, const std::string& argument);
+
+ private:
+  friend class World;
+  friend class SceneObject;
+
+  bool enabled_ = true;
+  bool loaded_ = false;
+  bool setUpDone_ = false;
+};
+
+}  // namespace engine

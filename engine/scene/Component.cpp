@@ -1,0 +1,29 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+Component::Component() : owner_(SceneObject::constructingOwner()) {}
+
+Component::Component(const Component& other)
+    : Tracked(), owner_(SceneObject::constructingOwner()), type_(other.type_) {}
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+
+World& Component::world() const {
+  return owner_->world();
+}
+
+const std::string& Component::typeName() const {
+  return type_->name();
+}
+
+void Component::remapReferences(const CloneMap& map) {
+  type_->remapReferences(*this, map);
+}
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/internal/CloneMap.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class Transform;
+
+// What the engine knows about a component class: its name, its fields (which content sets)
+// and the operations that timed callbacks and controls may call by name. Each class describes
+// itself once, in a static `describe(ComponentTypeBuilder<T>&)` next to the class.
+class ComponentType {
+ public:
+  using Action = std::function<void(Component&)>;
+  using IntAction = std::function<void(Component&, int)>;
+  using StringAction = std::function<void(Component&, const std::string&)>;
+
+  struct Operation {
+    std::string name;
+    std::variant<Action, IntAction, StringAction> call;
+  };
+  struct Field {
+    std::string name;
+    std::function<void(Component&, FieldReader&)> read;
+  };
+
+  explicit ComponentType(std::string name) : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  const std::vector<Operation>& operations() const { return operations_; }
+  const Operation* findOperation(std::string_view name) const;
+  const std::vector<Field>& fields() const { return fields_; }
+  const Field* findField(std::string_view name) const;
+  // Makes a component of this type on the object (for content); null for abstract types.
+  Component* create(SceneObject& object) const { return create_ ? &create_(object) : nullptr; }
+
+  void setName(std::string name) { name_ = std::move(name); }
+  void addOperation(Operation op) { operations_.push_back(std::move(op)); }
+  void addField(Field field) { fields_.push_back(std::move(field)); }
+  void addRemapper(std::function<void(Component&, const CloneMap&)> remap) {
+    remappers_.push_back(std::move(remap));
+  }
+  void setFactory(std::function<Component&(SceneObject&)> create) { create_ = std::move(create); }
+  // A check that content loading runs once every field of the scene is set; it throws with a
+  // message for the content author when the component cannot work as written.
+  void setCheck(std::function<void(const Component&)> check) { check_ = std::move(check); }
+  void check(const Component& c) const {
+    if (check_) {
+      check_(c);
+    }
+  }
+  // Points a template copy's references at the copy's own parts.
+  void remapReferences(Component& c, const CloneMap& map) const;
+
+ private:
+  std::string name_;
+  std::vector<Operation> operations_;
+  std::vector<Field> fields_;
+  std::vector<std::function<void(Component&, const CloneMap&)>> remappers_;
+  std::function<Component&(SceneObject&)> create_;
+  std::function<void(const Component&)> check_;
+};
+
+namespace field_detail {
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<std::shared_ptr<const T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+SceneObject* objectOf(Transform* t);
+Transform* transformOf(SceneObject* o);
+
+template <class V>
+void readValue(FieldReader& r, V& v);
+
+// Deduced, so that SceneObject need only be complete where a field is instantiated.
+template <class U, class O>
+Ref<U> componentOn(O* o) {
+  return o->template getComponent<U>();
+}
+
+template <class U>
+void readRef(FieldReader& r, Ref<U>& v) {
+  SceneObject* o = r.readObject();
+  if (o == nullptr) {
+    v = Ref<U>();
+  } else if constexpr (std::is_same_v<U, SceneObject>) {
+    v = Ref<U>(o);
+  } else if constexpr (std::is_same_v<U, Transform>) {
+    v = Ref<U>(transformOf(o));
+  } else {
+    Ref<U> found = componentOn<U>(o);
+    if (!found) {
+      r.fail("the object has no " + typeName<U>());
+    }
+    v = found;
+  }
+}
+
+template <class V>
+void readValue(FieldReader& r, V& v) {
+  if constexpr (IsRef<V>::value) {
+    readRef(r, v);
+  } else if constexpr (IsAsset<V>::value) {
+    using U = typename V::element_type;
+    std::shared_ptr<const Asset> a = r.readAsset();
+    v = std::dynamic_pointer_cast<U>(a);
+    if (a && !v) {
+      r.fail("\"" + a->name() + "\" is not a " + typeName<std::remove_const_t<U>>());
+    }
+  } else if constexpr (IsVector<V>::value) {
+    const std::size_t n = r.arraySize();
+    V values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      r.enterElement(i);
+      readValue(r, values[i]);
+      r.leaveElement();
+    }
+    v = std::move(values);
+  } else {
+    r.read(v);
+  }
+}
+
+template <class V>
+void remapValue(const CloneMap& map, V& v) {
+  if constexpr (IsRef<V>::value) {
+    map.remap(v);
+  } else if constexpr (IsVector<V>::value) {
+    for (auto& e : v) {
+      remapValue(map, e);
+    }
+  }
+}
+
+}  // namespace field_detail
+
+template <class T>
+class ComponentTypeBuilder {
+ public:
+  explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+
+  ComponentTypeBuilder& name(std::string name) {
+    type_.setName(std::move(name));
+    return *this;
+  }
+  // A field content may set: plain values, vectors, colours, rectangles, references to
+  // objects, transforms and components of the scene, assets, and arrays of these.
+  template <class V>
+  ComponentTypeBuilder& field(std::string name, V T::*member) {
+    type_.addField({std::move(name), [member](Component& c, FieldReader& r) {
+                      field_detail::readValue(r, static_cast<T&>(c).*member);
+                    }});
+    if constexpr (field_detail::IsRef<V>::value || field_detail::IsVector<V>::value) {
+      type_.addRemapper([member](Component& c, const CloneMap& map) {
+        field_detail::remapValue(map, static_cast<T&>(c).*member);
+      });
+    }
+    return *this;
+  }
+  // An enumeration written by name in content, in the order of the enum's values.
+  template <class E>
+  requires std::is_enum_v<E> ComponentTypeBuilder& field(std::string name, E T::*member,
+                                                         std::vector<std::string_view> names) {
+    type_.addField(
+        {std::move(name), [member, names = std::move(names)](Component& c, FieldReader& r) {
+           static_cast<T&>(c).*member = static_cast<E>(r.readChoice(names));
+         }});
+    return *this;
+  }
+  // A field set through the component's own setter (for values with side effects).
+  template <class V>
+  ComponentTypeBuilder& property(std::string name, void (T::*setter)(V)) {
+    type_.addField({std::move(name), [setter](Component& c, FieldReader& r) {
+                      std::remove_cvref_t<V> value{};
+                      field_detail::readValue(r, value);
+                      (static_cast<T&>(c).*setter)(value);
+                    }});
+    return *this;
+  }
+  ComponentTypeBuilder& operation(std::string name, void (T::*fn)()) {
+    type_.addOperation({std::move(name),
+                        ComponentType::Action([fn](Component& c) { (static_cast<T&>(c).*fn)(); })});
+    return *this;
+  }
+  ComponentTypeBuilder& operation(std::string name, void (T::*fn)(int)) {
+    type_.addOperation({std::move(name), ComponentType::IntAction([fn](Component& c, int v) {
+                          (static_cast<T&>(c).*fn)(v);
+                        })});
+    return *this;
+  }
+  ComponentTypeBuilder& operation(std::string name, void (T::*fn)(const std::string&)) {
+    type_.addOperation(
+        {std::move(name), ComponentType::StringAction([fn](Component& c, const std::string& v) {
+           (static_cast<T&>(c).*fn)(v);
+         })});
+    return *this;
+  }
+  ComponentTypeBuilder& check(void (T::*fn)() const) {
+    type_.setCheck([fn](const Component& c) { (static_cast<const T&>(c).*fn)(); });
+    return *this;
+  }
+  ComponentType& type() { return type_; }
+
+ private:
+  ComponentType& type_;
+};
+
+// The one ComponentType of class T, built on first use from T::describe when T has one.
+template <class T>
+ComponentType& componentTypeOf() {
+  static ComponentType type = [] {
+    ComponentType t(typeName(typeid(T)));
+    if constexpr (requires(ComponentTypeBuilder<T> & b) { T::describe(b); }) {
+      ComponentTypeBuilder<T> builder(t);
+      T::describe(builder);
+    }
+    return t;
+  }();
+  return type;
+}
+
+}  // namespace engine

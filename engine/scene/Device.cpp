@@ -1,0 +1,18 @@
+#include "engine/scene/Device.h"
+
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+void Device::subscribeLowMemory(Behaviour& owner, std::function<void()> handler) {
+  lowMemoryHandlers_.push_back({&owner, owner.handleId(), std::move(handler)});
+}
+
+void Device::openUrl(const std::string& url) {
+  openedUrls_.push_back(url);
+  if (opener_) {
+    opener_->open(url);
+  }
+}
+
+}  // namespace engine

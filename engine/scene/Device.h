@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Tracked.h"
+
+namespace engine {
+
+class Behaviour;
+
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork,
+};
+
+// Hands a URL to the system's handler. The desktop backend starts a program without a shell.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual void open(const std::string& url) = 0;
+};
+
+// Services of the device the game runs on. Notices (focus, low memory) raised by a backend
+// are delivered to behaviours at the start of the next frame, on the main thread.
+class Device {
+ public:
+  NetworkReachability reachability() const { return reachability_; }
+  void setReachability(NetworkReachability r) { reachability_ = r; }
+
+  bool hasFocus() const { return focused_; }
+  void raiseFocus(bool focused) { pendingFocus_.push_back(focused); }
+  void raiseLowMemory() { ++pendingLowMemory_; }
+  // The handler stops with the owner: a subscription of a destroyed behaviour is dropped.
+  void subscribeLowMemory(Behaviour& owner, std::function<void()> handler);
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  void startActivityIndicator() { activityIndicator_ = true; }
+  void stopActivityIndicator() { activityIndicator_ = false; }
+  bool activityIndicatorShown() const { return activityIndicator_; }
+
+  // Every URL is recorded; it is also handed to the opener when the program set one.
+  void openUrl(const std::string& url);
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
+
+ private:
+  friend class World;
+  struct LowMemoryHandler {
+    Behaviour* owner;
+    HandleId ownerId;
+    std::function<void()> handler;
+  };
+
+  NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+  bool focused_ = true;
+  std::vector<bool> pendingFocus_;
+  int pendingLowMemory_ = 0;
+  std::vector<LowMemoryHandler> lowMemoryHandlers_;
+  bool quitRequested_ = false;
+  bool activityIndicator_ = false;
+  std::vector<std::string> openedUrls_;
+  std::unique_ptr<UrlOpener> opener_;
+};
+
+}  // namespace engine

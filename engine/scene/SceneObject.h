@@ -1,0 +1,196 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Tracked.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class World;
+
+// An object in a scene: a name, a tag, a layer, its own active flag, a transform and
+// components. Objects are created and destroyed through the World, which owns them.
+class SceneObject : public Tracked {
+ public:
+  SceneObject(World& world, std::string name);
+  ~SceneObject() override;
+
+  World& world() const { return *world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Activating an object whose behaviours never ran their on-load hook runs it now.
+  void setActive(bool active);
+
+  bool keptAcrossLoads() const { return kept_; }
+  // Slash-separated names from the root, for messages: "Player/CameraPivot".
+  std::string path() const;
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args);
+
+  template <class T>
+  Ref<T> getComponent() const;
+  template <class T>
+  std::vector<Ref<T>> getComponents() const;
+  // This object first, then its ancestors.
+  template <class T>
+  Ref<T> getComponentInParent(bool includeInactive = false) const;
+  // This object first, then its descendants depth first in child order.
+  template <class T>
+  Ref<T> getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<Ref<T>> getComponentsInChildren(bool includeInactive = false) const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  using Cloner = Component& (*)(const Component&, SceneObject&);
+
+  template <class T>
+  static Component& cloneAs(const Component& from, SceneObject& to);
+  Component& attach(std::unique_ptr<Component> component, Cloner cloner);
+  void visitTree(bool includeInactive, const auto& visit) const;
+  static SceneObject*& constructingOwner();
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool kept_ = false;
+  bool destroyed_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Cloner> cloners_;
+
+  friend class Component;
+};
+
+template <class T, class... Args>
+T& SceneObject::addComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  SceneObject*& owner = constructingOwner();
+  SceneObject* outer = std::exchange(owner, this);
+  std::unique_ptr<T> component;
+  try {
+    component = std::make_unique<T>(std::forward<Args>(args)...);
+  } catch (...) {
+    owner = outer;
+    throw;
+  }
+  owner = outer;
+  component->type_ = &componentTypeOf<T>();
+  Cloner cloner = nullptr;
+  if constexpr (std::is_copy_constructible_v<T>) {
+    cloner = &SceneObject::cloneAs<T>;
+  }
+  return static_cast<T&>(attach(std::move(component), cloner));
+}
+
+template <class T>
+Component& SceneObject::cloneAs(const Component& from, SceneObject& to) {
+  SceneObject*& owner = constructingOwner();
+  SceneObject* outer = std::exchange(owner, &to);
+  std::unique_ptr<T> copy;
+  try {
+    copy = std::make_unique<T>(static_cast<const T&>(from));
+  } catch (...) {
+    owner = outer;
+    throw;
+  }
+  owner = outer;
+  return to.attach(std::move(copy), &SceneObject::cloneAs<T>);
+}
+
+template <class T>
+Ref<T> SceneObject::getComponent() const {
+  for (const auto& c : components_) {
+    if (auto* match = dynamic_cast<T*>(c.get())) {
+      return Ref<T>(match);
+    }
+  }
+  return {};
+}
+
+template <class T>
+std::vector<Ref<T>> SceneObject::getComponents() const {
+  std::vector<Ref<T>> found;
+  for (const auto& c : components_) {
+    if (auto* match = dynamic_cast<T*>(c.get())) {
+      found.emplace_back(match);
+    }
+  }
+  return found;
+}
+
+template <class T>
+Ref<T> SceneObject::getComponentInParent(bool includeInactive) const {
+  for (const Transform* t = &transform_; t != nullptr; t = t->parent().tryGet()) {
+    const SceneObject& o = t->object();
+    if (includeInactive || o.activeInHierarchy()) {
+      if (Ref<T> found = o.getComponent<T>()) {
+        return found;
+      }
+    }
+  }
+  return {};
+}
+
+void SceneObject::visitTree(bool includeInactive, const auto& visit) const {
+  if (!includeInactive && !activeInHierarchy()) {
+    return;
+  }
+  if (!visit(*this)) {
+    return;
+  }
+  for (const Transform* child : transform_.children()) {
+    child->object().visitTree(includeInactive, visit);
+  }
+}
+
+template <class T>
+Ref<T> SceneObject::getComponentInChildren(bool includeInactive) const {
+  Ref<T> found;
+  visitTree(includeInactive, [&](const SceneObject& o) {
+    if (!found) {
+      found = o.getComponent<T>();
+    }
+    return !found;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<Ref<T>> SceneObject::getComponentsInChildren(bool includeInactive) const {
+  std::vector<Ref<T>> found;
+  visitTree(includeInactive, [&](const SceneObject& o) {
+    for (Ref<T>& r : o.getComponents<T>()) {
+      found.push_back(r);
+    }
+    return true;
+  });
+  return found;
+}
+
+}  // namespace engine

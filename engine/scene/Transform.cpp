@@ -1,0 +1,149 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+Vector3 divide(Vector3 v, Vector3 by) {
+  auto safe = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safe(v.x, by.x), safe(v.y, by.y), safe(v.z, by.z)};
+}
+
+}  // namespace
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  ++changes_;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quaternion q) {
+  localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+  ++changes_;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::transformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::scale(lossyScale(), local);
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+  return divide(rotation().inverse() * (world - position()), lossyScale());
+}
+
+bool Transform::setParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) {
+    return true;
+  }
+  if (parent != nullptr && (parent == this || parent->isChildOf(*this))) {
+    return false;
+  }
+  const Vector3 worldPosition = position();
+  const Quaternion worldRotation = rotation();
+  const Vector3 worldScale = lossyScale();
+  detachFromParent();
+  parent_ = parent;
+  ++changes_;
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+  }
+  if (worldPositionStays) {
+    setPosition(worldPosition);
+    setRotation(worldRotation);
+    localScale_ = parent_ ? divide(worldScale, parent_->lossyScale()) : worldScale;
+    ++changes_;
+  }
+  return true;
+}
+
+void Transform::detachFromParent() {
+  if (parent_ != nullptr) {
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+    ++changes_;
+  }
+}
+
+Ref<Transform> Transform::find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const auto& kids = current->children_;
+    auto it = std::find_if(kids.begin(), kids.end(),
+                           [&](const Transform* t) { return t->object().name() == name; });
+    if (it == kids.end()) {
+      return {};
+    }
+    current = *it;
+  }
+  return current == this ? Ref<Transform>() : Ref<Transform>(const_cast<Transform*>(current));
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_ != nullptr) {
+    t = t->parent_;
+  }
+  return *t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
+    if (t == &ancestor) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Transform::translate(Vector3 delta, Space space) {
+  setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(Vector3 eulerDegrees, Space space) {
+  const Quaternion turn = Quaternion::fromEuler(eulerDegrees);
+  if (space == Space::Self) {
+    setLocalRotation(localRotation_ * turn);
+  } else {
+    setRotation(turn * rotation());
+  }
+}
+
+void Transform::rotate(Vector3 axis, float angleDegrees, Space space) {
+  const Quaternion turn = Quaternion::angleAxis(angleDegrees, axis);
+  if (space == Space::Self) {
+    setLocalRotation(localRotation_ * turn);
+  } else {
+    setRotation(turn * rotation());
+  }
+}
+
+void Transform::rotateAround(Vector3 point, Vector3 axis, float angleDegrees) {
+  const Quaternion turn = Quaternion::angleAxis(angleDegrees, axis);
+  setPosition(point + turn * (position() - point));
+  setRotation(turn * rotation());
+}
+
+void Transform::lookAt(Vector3 target, Vector3 worldUp) {
+  const Vector3 direction = target - position();
+  if (direction.sqrMagnitude() > 0) {
+    setRotation(Quaternion::lookRotation(direction, worldUp));
+  }
+}
+
+}  // namespace engine

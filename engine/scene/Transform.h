@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Tracked.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World values are derived from the parent chain on demand. Angles are degrees; see
+// Quaternion.h for the handedness and Euler order.
+class Transform : public Tracked {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+  SceneObject& object() const { return *owner_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++changes_;
+  }
+  Quaternion localRotation() const { return localRotation_; }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    ++changes_;
+  }
+  Vector3 localScale() const { return localScale_; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++changes_;
+  }
+  Vector3 localEulerAngles() const { return localRotation_.toEuler(); }
+  void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::fromEuler(degrees)); }
+
+  Vector3 position() const;
+  void setPosition(Vector3 p);
+  Quaternion rotation() const;
+  void setRotation(Quaternion q);
+  Vector3 eulerAngles() const { return rotation().toEuler(); }
+  void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::fromEuler(degrees)); }
+  // Scale as seen in the world; exact when no parent combines rotation with uneven scale.
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+
+  Ref<Transform> parent() const { return Ref<Transform>(parent_); }
+  // Keeps the world pose unless told otherwise. A parent inside this transform's own subtree
+  // would make a loop, so it is refused (returns false).
+  bool setParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Transform& child(std::size_t index) const { return *children_.at(index); }
+  // A direct child by name, or a path of names separated by '/'; inactive children included.
+  Ref<Transform> find(std::string_view path) const;
+  Transform& root();
+  // Counts every change of any transform's local pose or parent in the process, so that a
+  // system can tell cheaply that nothing has moved since it last looked.
+  static std::uint64_t changes() { return changes_; }
+  bool isChildOf(const Transform& ancestor) const;
+
+  void translate(Vector3 delta, Space space = Space::Self);
+  void rotate(Vector3 eulerDegrees, Space space = Space::Self);
+  void rotate(Vector3 axis, float angleDegrees, Space space = Space::Self);
+  void rotateAround(Vector3 point, Vector3 axis, float angleDegrees);
+  void lookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+
+  Vector3 transformPoint(Vector3 local) const;
+  Vector3 inverseTransformPoint(Vector3 world) const;
+  Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 inverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  void detachFromParent();
+
+  SceneObject* owner_;
+  static inline std::uint64_t changes_ = 0;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_ = Vector3::zero();
+  Quaternion localRotation_ = Quaternion::identity();
+  Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine

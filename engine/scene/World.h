@@ -1,0 +1,283 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/Device.h"
+#include "engine/scene/EngineSystem.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+class World;
+class Store;
+class AssetLibrary;
+
+// Owns every scene object and runs the frame. One thread runs everything, in this order:
+//
+//  1. input is polled; time advances (frame time = real or fixed step x time scale); focus
+//     changes and low-memory notices raised since the last frame are delivered;
+//  2. setUp() of every behaviour that is enabled on an active object and has not run it yet,
+//     in creation order (so a behaviour enabled later gets its set-up then);
+//  3. the physics step;
+//  4. step() of every set-up, enabled behaviour of an active object, in creation order;
+//  5. timed callbacks that are due, in due order (ties in scheduling order), then waiting
+//     routines resume; callbacks and routines started during this phase wait for a later frame;
+//  6. afterStep(), then animation;
+//  7. rendering;
+//  8. GUI passes (the Gui system): layout, one per pointer press or release, repaint;
+//  9. end of frame: destructions that are due, then a requested scene load (the last request
+//     of the frame wins): objects not kept across loads are destroyed with their timed
+//     callbacks and routines, the new scene is built and its behaviours get onLoad().
+//
+// Every behaviour callback is guarded: an exception ends that call, one log line names the
+// behaviour, the operation, the object and what went wrong, and the frame goes on. Set-up and
+// on-load run once even when they end that way; the other callbacks run again next time.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world whose frames are running: for class-wide operations that have no object.
+  static World& current();
+  static bool hasCurrent();
+
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Device& device() { return device_; }
+  Screen& screen() { return screen_; }
+  // The persistent key-value store; in memory only until the program gives the world a file.
+  Store& store() { return *store_; }
+  void setStore(std::unique_ptr<Store> store);
+  // Content assets by name and resources loaded by name at run time.
+  AssetLibrary& assets() { return *assets_; }
+  void setAssets(std::shared_ptr<AssetLibrary> assets);
+
+  // While one exists, on-load hooks wait until the whole tree is built (content loading).
+  class BuildScope {
+   public:
+    explicit BuildScope(World& world) : world_(world) { ++world_.building_; }
+    ~BuildScope() { --world_.building_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // --- objects ---
+  SceneObject& createObject(std::string name);
+  // A copy of an object and its subtree, at the root of the scene. References inside the
+  // original's tree point at the copy's matching parts.
+  SceneObject& instantiate(const SceneObject& original);
+  SceneObject& instantiate(const SceneObject& original, Vector3 position, Quaternion rotation);
+  // Destroys the object and its subtree at the end of the frame in which the delay has passed.
+  void destroy(SceneObject& object, float delaySeconds = 0);
+  // Destroys at once: every Ref to the subtree reads as destroyed from now on.
+  void destroyNow(SceneObject& object);
+  // The object's whole tree (from its root) survives scene loads.
+  void keepAcrossLoads(SceneObject& object);
+
+  // Look-ups among active objects only, in creation order.
+  Ref<SceneObject> find(std::string_view name) const;
+  Ref<SceneObject> findWithTag(std::string_view tag) const;
+  std::vector<Ref<SceneObject>> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  std::vector<Ref<T>> findComponents(bool includeInactive = false) const;
+  template <class T>
+  Ref<T> findComponent(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  // --- scenes ---
+  void setBuildList(BuildList list) { buildList_ = std::move(list); }
+  const BuildList& buildList() const { return buildList_; }
+  // Builds a scene at once, replacing the current one; for the program's start and for tests.
+  bool start(int buildIndex);
+  // Requests a load at the end of this frame. An unknown index or name is logged and ignored.
+  bool loadScene(int buildIndex);
+  bool loadScene(std::string_view name);
+  std::shared_ptr<SceneLoad> loadSceneInBackground(int buildIndex);
+  std::shared_ptr<SceneLoad> loadSceneInBackground(std::string_view name);
+  int activeSceneIndex() const { return activeScene_; }
+  std::string activeSceneName() const;
+
+  // --- frames ---
+  void runFrame(double realSeconds);
+  void runFrames(int count, double realSeconds);
+
+  template <class T>
+  T& addSystem(std::unique_ptr<T> system);
+  template <class T>
+  T* system() const;
+
+  // --- used by Behaviour ---
+  void schedule(Behaviour& owner, std::string_view operation, float delay, float interval);
+  void cancel(const Behaviour& owner, std::string_view operation);
+  bool isScheduled(const Behaviour& owner, std::string_view operation) const;
+  void startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutines(const Behaviour& owner);
+  void reportFailure(const Behaviour& b, std::string_view operation, std::string_view what,
+                     bool missingReference);
+  // Runs f(b) for every set-up, enabled behaviour of an active object, in creation order, each
+  // call guarded under the operation's name; behaviours created meanwhile wait for the next
+  // round.
+  template <class F>
+  void forEachLiveBehaviour(std::string_view operation, F&& f);
+  // Runs f, logging and swallowing what it throws; false when it threw.
+  template <class F>
+  bool guarded(const Behaviour& b, std::string_view operation, F&& f);
+
+ private:
+  friend class SceneObject;
+
+  struct Callback {
+    Behaviour* owner;
+    HandleId ownerId;
+    std::string operation;
+    double interval;  // 0: runs once
+  };
+  using CallbackKey = std::pair<double, std::uint64_t>;  // due time, scheduling order
+  struct RoutineEntry {
+    Behaviour* owner;
+    HandleId ownerId;
+    Routine::Handle handle;
+    double wakeAt;
+    std::int64_t notBeforeFrame;
+    bool stopped;
+  };
+  struct PendingDestroy {
+    Ref<SceneObject> object;
+    double due;
+  };
+
+  void behaviourAdded(Behaviour& b);
+  void objectActivated(SceneObject& object);
+  void loadPending(SceneObject* root);
+  void runLoadHook(Behaviour& b);
+  void deliverDeviceNotices();
+  void runSetUps();
+  void runSteps();
+  void runCallbacks();
+  void runRoutines();
+  bool resume(RoutineEntry& entry);
+  void dropStoppedRoutines();
+  void endFrame();
+  void performLoad(int buildIndex);
+  void retireTree(SceneObject& object);
+  void compact();
+  SceneObject& copyTree(const SceneObject& original, Transform* parent, class CloneMap& map);
+  bool isLive(const Behaviour& b) const;
+
+  Log log_;
+  Time time_;
+  Random random_;
+  Input input_;
+  Device device_;
+  Screen screen_;
+  std::unique_ptr<Store> store_;
+  std::shared_ptr<AssetLibrary> assets_;
+  BuildList buildList_;
+  int activeScene_ = -1;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Behaviour*> behaviours_;
+  int building_ = 0;  // while > 0, on-load hooks wait until the whole tree exists
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+  std::map<CallbackKey, Callback> callbacks_;
+  std::uint64_t nextCallbackOrder_ = 0;
+  std::vector<RoutineEntry> routines_;
+  RoutineEntry* running_ = nullptr;
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
+  int requestedScene_ = -1;
+  bool needsCompaction_ = false;
+
+  World* previous_;
+};
+
+template <class T>
+std::vector<Ref<T>> World::findComponents(bool includeInactive) const {
+  std::vector<Ref<T>> found;
+  for (const auto& o : objects_) {
+    if (o->alive() && (includeInactive || o->activeInHierarchy())) {
+      for (Ref<T>& r : o->getComponents<T>()) {
+        found.push_back(r);
+      }
+    }
+  }
+  return found;
+}
+
+template <class T>
+Ref<T> World::findComponent(bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->alive() && (includeInactive || o->activeInHierarchy())) {
+      if (Ref<T> r = o->getComponent<T>()) {
+        return r;
+      }
+    }
+  }
+  return {};
+}
+
+template <class T>
+T& World::addSystem(std::unique_ptr<T> system) {
+  T& ref = *system;
+  systems_.push_back(std::move(system));
+  return ref;
+}
+
+template <class T>
+T* World::system() const {
+  for (const auto& s : systems_) {
+    if (auto* match = dynamic_cast<T*>(s.get())) {
+      return match;
+    }
+  }
+  return nullptr;
+}
+
+template <class F>
+void World::forEachLiveBehaviour(std::string_view operation, F&& f) {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour& b = *behaviours_[i];
+    if (b.setUpDone_ && isLive(b)) {
+      guarded(b, operation, [&] { f(b); });
+    }
+  }
+}
+
+template <class F>
+bool World::guarded(const Behaviour& b, std::string_view operation, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const MissingReference& e) {
+    reportFailure(b, operation, e.what(), true);
+  } catch (const std::exception& e) {
+    reportFailure(b, operation, e.what(), false);
+  }
+  return false;
+}
+
+}  // namespace engine
