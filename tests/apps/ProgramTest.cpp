@@ -11,8 +11,8 @@
 #include "support/ContentFolder.h"
 #include "support/TempDir.h"
 
-using testing_support::ContentFolder;
-using testing_support::TempDir;
+using test::ContentFolder;
+using test::TempDir;
 
 namespace {
 

@@ -10,7 +10,7 @@ namespace {
 
 // The generated sounds are real WAV files that the content loader reads back sample for sample.
 TEST(SoundSynthTest, WritesWavFilesTheAssetLoaderReadsBack) {
-  testing_support::TempDir dir;
+  test::TempDir dir;
   std::string error;
   ASSERT_TRUE(SoundSynth::writeAll(dir / "assets" / "sounds", error)) << error;
   engine::AssetLibrary library(dir.path());

@@ -12,7 +12,7 @@ namespace {
 // Every generated image is a PNG the content loader reads back pixel for pixel, under the name
 // the game asks for.
 TEST(TextureSynthTest, WritesPngFilesTheGameReadsBackByName) {
-  testing_support::TempDir dir;
+  test::TempDir dir;
   std::string error;
   ASSERT_TRUE(TextureSynth::write(TextureSynth::resources(), dir / "resources", error)) << error;
   ASSERT_TRUE(TextureSynth::write(TextureSynth::assets(), dir / "assets", error)) << error;

@@ -18,7 +18,7 @@ using engine::AnimationClip;
 using engine::Ref;
 using engine::SceneObject;
 using engine::WrapMode;
-using testing_support::EngineFixture;
+using test::EngineFixture;
 
 namespace {
 

@@ -38,10 +38,10 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 using engine::WrapMode;
-using engine::test::anglesNear;
-using engine::test::vectorNear;
-using testing_support::EngineFixture;
-using testing_support::TempDir;
+using test::anglesNear;
+using test::EngineFixture;
+using test::TempDir;
+using test::vectorNear;
 
 namespace {
 

@@ -19,9 +19,9 @@ using engine::Rigidbody;
 using engine::RigidbodyConstraints;
 using engine::SceneObject;
 using engine::Vector3;
-using engine::test::anglesNear;
-using engine::test::vectorNear;
-using testing_support::EngineFixture;
+using test::anglesNear;
+using test::EngineFixture;
+using test::vectorNear;
 
 namespace {
 

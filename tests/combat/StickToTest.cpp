@@ -7,8 +7,8 @@
 
 using engine::SceneObject;
 using engine::Vector3;
-using engine::test::vectorNear;
-using testing_support::EngineFixture;
+using test::EngineFixture;
+using test::vectorNear;
 
 namespace {
 

@@ -12,8 +12,8 @@ using engine::AnimationClip;
 using engine::Quaternion;
 using engine::Vector3;
 using engine::WrapMode;
-using engine::test::sameRotation;
-using engine::test::vectorNear;
+using test::sameRotation;
+using test::vectorNear;
 
 namespace {
 

@@ -20,9 +20,9 @@ using engine::Quaternion;
 using engine::SceneObject;
 using engine::Vector3;
 using engine::WrapMode;
-using engine::test::sameRotation;
-using engine::test::vectorNear;
-using testing_support::EngineFixture;
+using test::EngineFixture;
+using test::sameRotation;
+using test::vectorNear;
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 using engine::AssetLibrary;
 using engine::ContentError;
-using testing_support::ContentFolder;
+using test::ContentFolder;
 
 namespace {
 

@@ -20,7 +20,7 @@ using engine::AudioSystem;
 using engine::NullAudioBackend;
 using engine::SceneObject;
 using engine::Vector3;
-using testing_support::EngineFixture;
+using test::EngineFixture;
 
 namespace {
 

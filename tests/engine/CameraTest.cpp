@@ -12,11 +12,11 @@ using engine::Camera;
 using engine::Quaternion;
 using engine::Ray;
 using engine::Vector3;
-using engine::test::vectorNear;
+using test::vectorNear;
 
 namespace {
 
-class CameraTest : public testing_support::EngineFixture {
+class CameraTest : public test::EngineFixture {
  protected:
   Camera& makeCamera(const std::string& name, Vector3 position, Quaternion rotation) {
     engine::SceneObject& o = spawn(name);

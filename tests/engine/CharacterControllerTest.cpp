@@ -21,7 +21,7 @@ using engine::PhysicsWorld;
 using engine::RaycastHit;
 using engine::SceneObject;
 using engine::Vector3;
-using engine::test::vectorNear;
+using test::vectorNear;
 
 namespace {
 
@@ -31,7 +31,7 @@ bool has(CollisionFlags flags, CollisionFlags flag) {
   return (flags & flag) == flag;
 }
 
-class CharacterControllerTest : public testing_support::EngineFixture {
+class CharacterControllerTest : public test::EngineFixture {
  protected:
   CharacterController& makePlayer(Vector3 feet) {
     SceneObject& o = spawn("Player");
@@ -76,7 +76,7 @@ class ControllerSlopeTest : public CharacterControllerTest,
 
 TEST_P(ControllerSlopeTest, WalksSlopesUpToTheLimitAndStaysOnTheGround) {
   const SlopeCase& c = GetParam();
-  engine::Terrain& terrain = testing_support::makeSlope(world, c.angle);
+  engine::Terrain& terrain = test::makeSlope(world, c.angle);
   const float slope = std::tan(c.angle * engine::MathUtil::kDeg2Rad);
   CharacterController& cc = makePlayer({20, 20 * slope + 0.02f, 20});
   walk(cc, Vector3::zero(), 10);  // settle
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Slopes, ControllerSlopeTest,
 // ------------------------------------------------------------------ falling, walls, steps
 
 TEST_F(CharacterControllerTest, FallsLandsAndIsGroundedOnlyOnceDown) {
-  testing_support::makeSlope(world, 0);
+  test::makeSlope(world, 0);
   CharacterController& cc = makePlayer({5, 3, 5});
   walk(cc, Vector3::zero(), 1);
   EXPECT_FALSE(cc.isGrounded());
@@ -137,7 +137,7 @@ TEST_F(CharacterControllerTest, FallsLandsAndIsGroundedOnlyOnceDown) {
 }
 
 TEST_F(CharacterControllerTest, AWallStopsTheMoveIntoItAndLetsItSlideAlong) {
-  testing_support::makeSlope(world, 0);
+  test::makeSlope(world, 0);
   box({12.5f, 1.5f, 10}, {1, 3, 20});  // its face at x = 12
   CharacterController& cc = makePlayer({10, 0, 5});
   walk(cc, Vector3::zero(), 5);
@@ -160,7 +160,7 @@ class ControllerStepTest : public CharacterControllerTest,
                            public testing::WithParamInterface<StepCase> {};
 
 TEST_P(ControllerStepTest, StepsUpToTheOffsetAreClimbed) {
-  testing_support::makeSlope(world, 0);
+  test::makeSlope(world, 0);
   const float h = GetParam().height;
   box({14, h / 2, 10}, {4, h, 20});  // from x = 12 to 16
   CharacterController& cc = makePlayer({10, 0, 10});
@@ -192,7 +192,7 @@ TEST_F(CharacterControllerTest, ACeilingStopsARise) {
 // ------------------------------------------------------------------ what it moves against
 
 TEST_F(CharacterControllerTest, IsPushedOutOfAColliderMovedIntoIt) {
-  testing_support::makeSlope(world, 0);
+  test::makeSlope(world, 0);
   CharacterController& cc = makePlayer({5, 0, 5});
   walk(cc, Vector3::zero(), 5);
   BoxCollider& crate = box({5.9f, 1, 5}, {1, 2, 1});  // 0.1 m into the capsule
@@ -205,7 +205,7 @@ TEST_F(CharacterControllerTest, IsPushedOutOfAColliderMovedIntoIt) {
 }
 
 TEST_F(CharacterControllerTest, IgnoresItsOwnChildrenAndTriggersButIsMetByRays) {
-  testing_support::makeSlope(world, 0);
+  test::makeSlope(world, 0);
   CharacterController& cc = makePlayer({5, 0, 5});
   SceneObject& bow = spawn("Bow", &cc.object());
   bow.transform().setLocalPosition({0.4f, 1, 0.4f});

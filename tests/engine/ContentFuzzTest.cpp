@@ -11,7 +11,7 @@
 
 using engine::ContentError;
 using nlohmann::json;
-using testing_support::ContentFolder;
+using test::ContentFolder;
 
 namespace {
 

@@ -14,7 +14,7 @@ using engine::ContentLoader;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Transform;
-using testing_support::ContentFolder;
+using test::ContentFolder;
 
 namespace {
 

@@ -23,7 +23,7 @@ using engine::Rect;
 using engine::ScaleMode;
 using engine::Texture;
 using engine::Vector2;
-using testing_support::EngineFixture;
+using test::EngineFixture;
 
 namespace {
 

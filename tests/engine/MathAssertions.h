@@ -9,7 +9,10 @@
 #include "engine/math/Vector3.h"
 
 // Tolerant comparisons for the math tests, usable with EXPECT_PRED_FORMAT3.
-namespace engine::test {
+namespace test {
+
+using engine::Quaternion;
+using engine::Vector3;
 
 inline ::testing::AssertionResult vectorNear(const char* actualText, const char* expectedText,
                                              const char*, Vector3 actual, Vector3 expected,
@@ -60,4 +63,4 @@ inline ::testing::AssertionResult anglesNear(const char* actualText, const char*
          << expectedText << " = " << expected;
 }
 
-}  // namespace engine::test
+}  // namespace test

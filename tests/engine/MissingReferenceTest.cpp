@@ -5,7 +5,7 @@
 using engine::Ref;
 using engine::SceneObject;
 using engine::Transform;
-using testing_support::EngineFixture;
+using test::EngineFixture;
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 using engine::Ref;
 using engine::SceneObject;
-using testing_support::EngineFixture;
-using testing_support::Recorder;
+using test::EngineFixture;
+using test::Recorder;
 
 namespace {
 

@@ -42,7 +42,7 @@ const char* kScene = R"({"objects": [
 ]})";
 
 TEST(PhysicsContentTest, ContentSetsEveryPhysicsFieldByItsName) {
-  testing_support::ContentFolder content;
+  test::ContentFolder content;
   content.write("build.json", kBuild);
   content.write("scenes/Level.json", kScene);
   engine::Content c = engine::ContentLoader::load(content.path());

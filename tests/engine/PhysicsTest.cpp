@@ -22,13 +22,13 @@ using engine::SceneObject;
 using engine::SphereCollider;
 using engine::TriggerInteraction;
 using engine::Vector3;
-using engine::test::vectorNear;
+using test::vectorNear;
 
 namespace {
 
 constexpr float kTolerance = 2e-3f;  // metres; the narrow phase converges to about 1e-4
 
-class PhysicsTest : public testing_support::EngineFixture {
+class PhysicsTest : public test::EngineFixture {
  protected:
   PhysicsWorld& physics() { return PhysicsWorld::of(world); }
 

@@ -19,12 +19,12 @@ using engine::RigidbodyConstraints;
 using engine::SceneObject;
 using engine::SphereCollider;
 using engine::Vector3;
-using engine::test::sameRotation;
-using engine::test::vectorNear;
+using test::sameRotation;
+using test::vectorNear;
 
 namespace {
 
-class RigidbodyTest : public testing_support::EngineFixture {
+class RigidbodyTest : public test::EngineFixture {
  protected:
   // A ball of radius 0.5 with a body, its centre at `at`.
   Rigidbody& ball(Vector3 at) {
@@ -36,7 +36,7 @@ class RigidbodyTest : public testing_support::EngineFixture {
 };
 
 TEST_F(RigidbodyTest, ABodyFallsUnderGravityAndComesToRestOnTheGround) {
-  testing_support::makeSlope(world, 0);
+  test::makeSlope(world, 0);
   Rigidbody& body = ball({5, 10, 5});
   stepSeconds(0.5);
   // 0.5 s of free fall is 1.23 m; a step of one frame integrates a little ahead of that.
@@ -69,7 +69,7 @@ class BodyGroundTest : public RigidbodyTest, public testing::WithParamInterface<
 
 TEST_P(BodyGroundTest, ABodyRestsOnGroundUpTo45DegreesAndSlidesDownSteeper) {
   const float angle = GetParam().angle;
-  testing_support::makeSlope(world, angle);
+  test::makeSlope(world, angle);
   const float ground = 20 * std::tan(angle * engine::MathUtil::kDeg2Rad);
   Rigidbody& body = ball({20, ground + 2, 20});
   stepSeconds(2);

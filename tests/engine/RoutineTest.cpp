@@ -3,7 +3,7 @@
 #include "support/EngineFixture.h"
 
 using engine::Routine;
-using testing_support::EngineFixture;
+using test::EngineFixture;
 
 namespace {
 

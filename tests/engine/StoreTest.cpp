@@ -12,7 +12,7 @@
 
 using engine::Log;
 using engine::Store;
-using testing_support::TempDir;
+using test::TempDir;
 
 namespace {
 

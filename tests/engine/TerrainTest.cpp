@@ -19,7 +19,7 @@ using engine::RaycastHit;
 using engine::Terrain;
 using engine::TerrainData;
 using engine::Vector3;
-using engine::test::vectorNear;
+using test::vectorNear;
 
 namespace {
 
@@ -30,10 +30,10 @@ namespace {
 const std::vector<float> kSamples = {0, 0.5f, 1, 0.25f, 0.5f, 0.75f, 0, 0, 0};
 const Vector3 kCorner{100, 5, -50};
 
-class TerrainTest : public testing_support::EngineFixture {
+class TerrainTest : public test::EngineFixture {
  protected:
   Terrain& makeGrid() {
-    return testing_support::makeTerrain(
+    return test::makeTerrain(
         world, 3, {10, 20, 10}, [](int x, int z) { return kSamples[z * 3 + x]; }, kCorner);
   }
 };
@@ -94,7 +94,7 @@ TEST_F(TerrainTest, TheGroundIsMetFromAboveOnlyAndNotBeyondItsEdges) {
 }
 
 TEST_F(TerrainTest, AFlatTerrainIsGroundToo) {
-  testing_support::makeSlope(world, 0.0f);
+  test::makeSlope(world, 0.0f);
   RaycastHit hit;
   ASSERT_TRUE(PhysicsWorld::of(world).raycast({7, 3, 7}, Vector3::down(), hit));
   EXPECT_NEAR(hit.distance, 3, 1e-4f);
@@ -128,7 +128,7 @@ TEST_F(TerrainTest, AColliderWithItsOwnDataIgnoresTheTerrainsAndOneWithoutIsLogg
 TEST_F(TerrainTest, TheActiveTerrainIsTheFirstOnAnActiveObject) {
   EXPECT_FALSE(Terrain::activeTerrain(world));
   Terrain& first = makeGrid();
-  Terrain& second = testing_support::makeSlope(world, 10);
+  Terrain& second = test::makeSlope(world, 10);
   EXPECT_EQ(&*Terrain::activeTerrain(world), &first);
   first.object().setActive(false);
   EXPECT_EQ(&*Terrain::activeTerrain(world), &second);

@@ -2,8 +2,8 @@
 
 #include "support/EngineFixture.h"
 
-using testing_support::EngineFixture;
-using testing_support::Recorder;
+using test::EngineFixture;
+using test::Recorder;
 
 namespace {
 

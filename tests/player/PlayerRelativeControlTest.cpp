@@ -14,8 +14,8 @@
 #include "tests/player/PlayerWorld.h"
 
 using engine::Vector3;
-using engine::test::vectorNear;
-using player_test::PlayerWorld;
+using test::PlayerWorld;
+using test::vectorNear;
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(PlayerRelativeControlType, ContentReachesEveryClipAndTheBindableOperations)
   const engine::ComponentType* type =
       engine::ComponentRegistry::global().find("PlayerRelativeControl");
   ASSERT_NE(type, nullptr);
-  for (const player_test::ClipField& f : player_test::clipFields()) {
+  for (const test::ClipField& f : test::clipFields()) {
     EXPECT_NE(type->findField(f.name), nullptr) << f.name;
   }
   for (const char* op : {"OnEndGame", "resettimer", "RunForwardWithHorse", "HorsewalkDiagonal"}) {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{
             "PartDiagonalKeepsTheCount", {{0, 1, 6}, {0.3f, 0.3f, 2}, {0, 1, 4.5}}, true, "run"},
         TimerCase{"RunningLastsThroughSideways", {{0, 1, 10.5}, {1, 0, 2}}, true, "run"}),
-    player_test::CaseName());
+    test::CaseName());
 
 // ------------------------------------------------------------------ speeds
 
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpeedCase{"SidestepScalesWithTheStick", 0.5f, 0, false, {1.5f, 0, 0}},
                     SpeedCase{"SidestepWithSomeForward", -1, 0.2f, false,
                               Vector3{-1, 0, 0.2f}.normalized() * 3.0f}),
-    player_test::CaseName());
+    test::CaseName());
 
 // ------------------------------------------------------------------ clips on foot
 
@@ -272,11 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
         FootClipCase{"FullDiagonalThenIdle", 1, 1, false, 0, 1, 0, 1, 0, 0, {"idlePlayerAnim"}},
         FootClipCase{
             "FullDiagonalJump", 1, 1, false, 0, 1, 0, 0, 0, 1, {"jumpPlayerWithoutWeaponAnim"}}),
-    player_test::CaseName());
+    test::CaseName());
 
 TEST_F(PlayerWorld, FullDiagonalPlaysItsClipAndThenIdlesInTheSameFrame) {
   int framesWithWalkRequested = 0;
-  player_test::StepProbe& probe = spawn("Probe").addComponent<player_test::StepProbe>();
+  test::StepProbe& probe = spawn("Probe").addComponent<test::StepProbe>();
   probe.onStep = [&] {
     if (archerAnimation->isPlaying("playerwalkAnim")) {
       ++framesWithWalkRequested;
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, GateTest,
                                          GateCase{"HealthZero", 0, false, false, false},
                                          GateCase{"HealthNegativeDuringShot", -5, true, false,
                                                   false}),
-                         player_test::CaseName());
+                         test::CaseName());
 
 TEST_F(PlayerWorld, TurnsAndTiltsOnlyOnTheGroundAndLogsTheRotationSpeed) {
   stepFrames(2);

@@ -19,7 +19,7 @@
 #include "state/GameState.h"
 #include "support/EngineFixture.h"
 
-namespace player_test {
+namespace test {
 
 using Clip = PlayerRelativeControl::Clip;
 
@@ -118,7 +118,7 @@ class StepProbe : public engine::Behaviour {
 // the archer model under its on-foot parent, the horse with saddle and spine bones, and the
 // three weapon objects. Every clip is named after its field, loops, and has a state on both the
 // archer and the saddle (plus the archer's "idle").
-class PlayerWorld : public testing_support::EngineFixture {
+class PlayerWorld : public test::EngineFixture {
  protected:
   static constexpr const char* kSaddleBone = "Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1";
 
@@ -222,4 +222,4 @@ class PlayerWorld : public testing_support::EngineFixture {
   engine::SceneObject* quiver = nullptr;
 };
 
-}  // namespace player_test
+}  // namespace test

@@ -10,9 +10,9 @@
 #include "tests/player/PlayerWorld.h"
 
 using engine::Vector3;
-using engine::test::anglesNear;
-using engine::test::vectorNear;
-using player_test::PlayerWorld;
+using test::anglesNear;
+using test::PlayerWorld;
+using test::vectorNear;
 
 namespace {
 
@@ -40,8 +40,7 @@ TEST_P(PlacementTest, MovesTheArcherKeepingItsPoseAndPinsTheCamera) {
   engine::Transform& expectedParent = c.riding ? spine->transform() : archerParent->transform();
   EXPECT_EQ(archer->transform().parent().tryGet(), &expectedParent);
   EXPECT_PRED_FORMAT3(vectorNear, archer->transform().position(), archerAt, 1e-3f);
-  EXPECT_PRED_FORMAT3(engine::test::sameRotation, archer->transform().rotation(), archerTurn,
-                      1e-4f);
+  EXPECT_PRED_FORMAT3(test::sameRotation, archer->transform().rotation(), archerTurn, 1e-4f);
   EXPECT_PRED_FORMAT3(vectorNear, camera->transform().localPosition(), c.cameraPosition, 1e-6f);
   EXPECT_PRED_FORMAT3(anglesNear, camera->transform().localEulerAngles(), c.cameraAngles, 1e-3f);
   if (c.riding) {
@@ -61,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlacementCase{"Mount", true, {0.8248644f, 1.478552f, -4.059288f}, {3, 0, 0}},
                     PlacementCase{
                         "Dismount", false, {0.8248644f, 0.703126f, -2.907867f}, {0, 0, 0}}),
-    player_test::CaseName());
+    test::CaseName());
 
 TEST_F(PlayerWorld, SaddleStaysVisibleAfterADismountUntilTheFirstIdleFrame) {
   FireButtonState::enableHorse = true;
@@ -138,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DiagonalRunDuringMount", 1, -1, true, 1, 0, {"PlayerRunAnim"}, {"HorseRunAnim"}},
         RideClipCase{"DiagonalThenIdle", -1, 1, false, 0, 0, {"PlayerIdleAnim"}, {"HorseIdleAnim"}},
         RideClipCase{"DiagonalJump", 1, 1, false, 1, 1, {"PlayerJumpAnim"}, {"HorseJumpAnim"}}),
-    player_test::CaseName());
+    test::CaseName());
 
 TEST_F(PlayerWorld, RunningOnHorsebackWithoutAWeaponFlagChangesNoClip) {
   stepFrames(2);  // the archer idles on foot
@@ -153,7 +152,7 @@ TEST_F(PlayerWorld, RunningOnHorsebackWithoutAWeaponFlagChangesNoClip) {
 
 TEST_F(PlayerWorld, FullDiagonalOnHorsebackDuringAJumpPlaysNoDiagonalClip) {
   bool diagonalRequested = false;
-  player_test::StepProbe& probe = spawn("Probe").addComponent<player_test::StepProbe>();
+  test::StepProbe& probe = spawn("Probe").addComponent<test::StepProbe>();
   probe.onStep = [&] {
     diagonalRequested = diagonalRequested || saddleAnimation->isPlaying("horsewalkAnim") ||
                         archerAnimation->isPlaying("PlayerRunAnim");

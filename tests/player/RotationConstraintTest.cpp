@@ -10,7 +10,7 @@
 
 using engine::Quaternion;
 using engine::Vector3;
-using engine::test::anglesNear;
+using test::anglesNear;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct ConstraintCase {
   bool written;
 };
 
-class RotationConstraintTest : public testing_support::EngineFixture,
+class RotationConstraintTest : public test::EngineFixture,
                                public testing::WithParamInterface<ConstraintCase> {
  protected:
   void SetUp() override { GameState::resetToProgramStart(); }

@@ -12,7 +12,7 @@ namespace {
 
 // A pivot at the origin with the camera 4 m behind it, looking along +z; the obstruction test
 // runs from the pivot.
-class ZoomCameraTest : public testing_support::EngineFixture {
+class ZoomCameraTest : public test::EngineFixture {
  protected:
   ZoomCamera& makeCamera(float zoom) {
     engine::SceneObject& pivot = spawn("Pivot");

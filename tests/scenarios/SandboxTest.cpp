@@ -50,7 +50,7 @@ namespace {
 
 using engine::Animation;
 using engine::Vector3;
-using testing_support::TempDir;
+using test::TempDir;
 
 const std::filesystem::path kContent =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
@@ -398,7 +398,7 @@ TEST_F(SandboxTest, EveryClipTheArchersBehavioursNameIsAStateOfTheModelItPlaysOn
   const engine::Animation& own = *player.getComponent<Animation>();
 
   const PlayerRelativeControl& control = *player.getComponent<PlayerRelativeControl>();
-  for (const player_test::ClipField& f : player_test::clipFields()) {
+  for (const test::ClipField& f : test::clipFields()) {
     // The horse's clips are the saddle's; every other one is the archer's.
     const bool horses = std::string_view(f.name).starts_with("Horse") ||
                         std::string_view(f.name).starts_with("horse");

@@ -6,7 +6,7 @@
 
 #include "support/TempDir.h"
 
-namespace testing_support {
+namespace test {
 
 // A content folder written by a test, file by file.
 class ContentFolder {
@@ -22,4 +22,4 @@ class ContentFolder {
   TempDir dir_;
 };
 
-}  // namespace testing_support
+}  // namespace test

@@ -8,7 +8,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 
-namespace testing_support {
+namespace test {
 
 // A world driven by hand at 60 frames per second.
 class EngineFixture : public ::testing::Test {
@@ -66,4 +66,4 @@ class Recorder : public engine::Behaviour {
   void note(const std::string& what) { world().log().write(label + " " + what); }
 };
 
-}  // namespace testing_support
+}  // namespace test

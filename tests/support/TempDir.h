@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace testing_support {
+namespace test {
 
 // A fresh folder for one test, removed afterwards.
 class TempDir {
@@ -32,4 +32,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace testing_support
+}  // namespace test

@@ -13,7 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
-namespace testing_support {
+namespace test {
 
 // A terrain object with a collider, its corner at `corner`. fraction(x, z) gives each sample
 // as a fraction of size.y.
@@ -44,4 +44,4 @@ inline engine::Terrain& makeSlope(engine::World& world, float angleDegrees, floa
                      [cells](int x, int) { return static_cast<float>(x) / cells; });
 }
 
-}  // namespace testing_support
+}  // namespace test

@@ -26,7 +26,7 @@
 #include "wildlife/MarineTroopHitDownToRun.h"
 #include "wildlife/PatrolBehavior.h"
 
-namespace wildlife_test {
+namespace test {
 
 using Clip = std::shared_ptr<const engine::AnimationClip>;
 
@@ -46,7 +46,7 @@ struct Animal {
 };
 
 // A small hunting ground: terrain, the archer and animals built as a level scene holds them.
-class AnimalWorld : public testing_support::EngineFixture {
+class AnimalWorld : public test::EngineFixture {
  protected:
   void SetUp() override {
     GameState::resetToProgramStart();
@@ -56,8 +56,7 @@ class AnimalWorld : public testing_support::EngineFixture {
 
   // Level ground over 200 x 200 m around the origin, at height y.
   void flatGround(float y = 0) {
-    testing_support::makeTerrain(world, 9, {200, 1, 200}, [](int, int) { return 0.0f; },
-                                 {-100, y, -100});
+    test::makeTerrain(world, 9, {200, 1, 200}, [](int, int) { return 0.0f; }, {-100, y, -100});
   }
 
   // The object tagged "Player"; solid archers stop the strike ray.
@@ -146,4 +145,4 @@ class AnimalWorld : public testing_support::EngineFixture {
   }
 };
 
-}  // namespace wildlife_test
+}  // namespace test

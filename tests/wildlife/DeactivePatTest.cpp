@@ -8,8 +8,8 @@
 #include "engine/math/Vector3.h"
 #include "tests/wildlife/AnimalWorld.h"
 
-using wildlife_test::Animal;
-using wildlife_test::AnimalWorld;
+using test::Animal;
+using test::AnimalWorld;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/core/MissingReference.h"
 #include "tests/wildlife/AnimalWorld.h"
 
-using wildlife_test::Animal;
-using wildlife_test::AnimalWorld;
-using wildlife_test::makeClip;
+using test::Animal;
+using test::AnimalWorld;
+using test::makeClip;
 
 namespace {
 

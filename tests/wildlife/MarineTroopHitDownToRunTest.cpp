@@ -11,8 +11,8 @@
 
 using engine::RigidbodyConstraints;
 using engine::Vector3;
-using wildlife_test::Animal;
-using wildlife_test::AnimalWorld;
+using test::Animal;
+using test::AnimalWorld;
 
 namespace {
 
@@ -186,9 +186,8 @@ TEST_F(AnimalWorld, BeyondTheActivationRadiusAnAnimalInReachShowsItsAttackButDoe
 
 TEST_F(AnimalWorld, ADormantAnimalStillRunsAtTheArcherOverTheGround) {
   // Rises 1 m in 8 along +x, from 3 m up: the ground is not at height 0.
-  testing_support::makeTerrain(world, 33, {40, 5, 40},
-                               [](int x, int) { return static_cast<float>(x) / 32.0f; },
-                               {0, 3, -20});
+  test::makeTerrain(world, 33, {40, 5, 40},
+                    [](int x, int) { return static_cast<float>(x) / 32.0f; }, {0, 3, -20});
   archer({35, 0, 0});
   Animal a = animal({5, 0, 0});
   a.root.transform().setEulerAngles({0, 90, 0});  // facing the archer
@@ -207,9 +206,9 @@ TEST_P(HitClipTest, AHitClipOnTheModelHoldsTheChase) {
   const std::string playing = GetParam();
   flatGround();
   archer({0, 0, 20});
-  Animal a = animal({0, 0, 0}, true,
-                    {wildlife_test::makeClip("hit1"), wildlife_test::makeClip("fallBack"),
-                     wildlife_test::makeClip("fallToFace")});
+  Animal a =
+      animal({0, 0, 0}, true,
+             {test::makeClip("hit1"), test::makeClip("fallBack"), test::makeClip("fallToFace")});
   a.body.useGravity = true;
   a.body.setConstraints(RigidbodyConstraints::FreezeAll);
   if (!playing.empty()) {

@@ -13,8 +13,8 @@
 #include "tests/wildlife/AnimalWorld.h"
 
 using engine::Vector3;
-using wildlife_test::Animal;
-using wildlife_test::AnimalWorld;
+using test::Animal;
+using test::AnimalWorld;
 
 namespace {
 
@@ -136,9 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Heights, HeightTest,
 
 TEST_F(PatrolTest, TheAnimalStandsOnTheGroundWhileWalkingAndWhileWaiting) {
   // Rises 1 m in 8 along +x, from 2 m up.
-  testing_support::makeTerrain(world, 33, {40, 5, 40},
-                               [](int x, int) { return static_cast<float>(x) / 32.0f; },
-                               {0, 2, -20});
+  test::makeTerrain(world, 33, {40, 5, 40},
+                    [](int x, int) { return static_cast<float>(x) / 32.0f; }, {0, 2, -20});
   const auto ground = [](float x) { return 2.0f + x / 8.0f; };
   patroller({2, 0, 0}, {{30, ground(30), 0}, {2, ground(2), 0}}, 1, 1);
 
@@ -154,10 +153,9 @@ TEST_F(PatrolTest, TheAnimalStandsOnTheGroundWhileWalkingAndWhileWaiting) {
 TEST_F(PatrolTest, EveryClipOfTheListsGetsItsTurn) {
   flatGround();
   PatrolBehavior& p = patroller({0, 0, 0}, {{0, 0, 3}}, 0, 0);
-  p.patrolWalkAnimationList = {walk, wildlife_test::makeClip("trot")};
-  p.patrolIdleAnimationList = {rest, wildlife_test::makeClip("graze")};
-  walker().own.setClips(
-      {walk, wildlife_test::makeClip("trot"), rest, wildlife_test::makeClip("graze")});
+  p.patrolWalkAnimationList = {walk, test::makeClip("trot")};
+  p.patrolIdleAnimationList = {rest, test::makeClip("graze")};
+  walker().own.setClips({walk, test::makeClip("trot"), rest, test::makeClip("graze")});
 
   std::set<std::string> started;
   for (int frame = 0; frame < 200; ++frame) {
