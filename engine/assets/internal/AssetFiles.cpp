@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/assets/internal/ContentPath.h"
+
 namespace engine {
 
 std::vector<std::uint8_t> AssetFiles::readBytes(const std::filesystem::path& file) {
@@ -25,11 +27,11 @@ nlohmann::json AssetFiles::readJson(const std::filesystem::path& file) {
 
 std::filesystem::path AssetFiles::sibling(const std::filesystem::path& file,
                                           const std::string& relative) {
-  const std::filesystem::path p = std::filesystem::path(relative).lexically_normal();
-  if (relative.empty() || p.is_absolute() || *p.begin() == "..") {
+  const std::optional<std::filesystem::path> p = ContentPath::confine(relative);
+  if (!p) {
     throw std::runtime_error("\"" + relative + "\" must name a file beside this one");
   }
-  return file.parent_path() / p;
+  return file.parent_path() / *p;
 }
 
 float AssetFiles::number(const nlohmann::json& object, const char* key) {
