@@ -21,8 +21,9 @@ class World;
 // Builds content objects into a world in two passes, so that a reference may point at any
 // object of its scene or template:
 //   1. objects: each plain object with its transform and its components (fields still
-//      unread), each placed template instance from its template, and the children of both;
-//      anything that adds objects belongs here, before references resolve;
+//      unread), each placed template instance from its template, and the children of both
+//      (buildObject); a step that adds objects of its own belongs there, so that templates
+//      built late for a field get it too and references can find what it adds;
 //   2. fields: every component's fields and every instance's overrides are read, then each
 //      component checks itself.
 // A template that a field names is built once per world, under a hidden inactive holder. The
