@@ -305,6 +305,20 @@ TEST_F(ContentLoaderTest, BadContentStopsTheLoadWithOneMessage) {
   }
 }
 
+TEST_F(ContentLoaderTest, AFieldNamingABrokenAssetNamesTheFieldAndTheAssetFile) {
+  content.write("assets/broken.note", "unreadable");
+  content.write("scenes/Start.json",
+                objectWith(R"({"type": "ContentEverything", "note": "broken"})"));
+  try {
+    ContentLoader::load(content.path());
+    ADD_FAILURE() << "loaded";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "scenes/Start.json: /Player/Bow: ContentEverything.note: the note is unreadable "
+              "(assets/broken.note)");
+  }
+}
+
 TEST_F(ContentLoaderTest, AButtonRunsItsBoundOperationOnAClick) {
   content.write("scenes/Start.json", R"({"objects": [
     {"name": "Stag", "components": [{"type": "ContentTarget"}]},
