@@ -11,7 +11,7 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 void Behaviour::schedule(std::string_view operation, float delaySeconds) {
-  world().schedule(*this, operation, delaySeconds, 0);
+  world().scheduler().schedule(*this, operation, delaySeconds, 0);
 }
 
 void Behaviour::scheduleRepeating(std::string_view operation, float delaySeconds,
@@ -21,27 +21,27 @@ void Behaviour::scheduleRepeating(std::string_view operation, float delaySeconds
                         std::to_string(intervalSeconds) + " s");
     return;
   }
-  world().schedule(*this, operation, delaySeconds, intervalSeconds);
+  world().scheduler().schedule(*this, operation, delaySeconds, intervalSeconds);
 }
 
 void Behaviour::cancel(std::string_view operation) {
-  world().cancel(*this, operation);
+  world().scheduler().cancel(*this, operation);
 }
 
 void Behaviour::cancelAll() {
-  world().cancel(*this, {});
+  world().scheduler().cancel(*this, {});
 }
 
 bool Behaviour::isScheduled(std::string_view operation) const {
-  return world().isScheduled(*this, operation);
+  return world().scheduler().isScheduled(*this, operation);
 }
 
 void Behaviour::startRoutine(Routine routine) {
-  world().startRoutine(*this, std::move(routine));
+  world().scheduler().startRoutine(*this, std::move(routine));
 }
 
 void Behaviour::stopRoutines() {
-  world().stopRoutines(*this);
+  world().scheduler().stopRoutines(*this);
 }
 
 namespace {

@@ -29,24 +29,4 @@ class BuildList {
   std::vector<Entry> entries_;
 };
 
-// A scene load in the background. Its progress stops at 0.9 until activation is allowed; the
-// new scene then replaces the current one at the end of that frame.
-class SceneLoad {
- public:
-  explicit SceneLoad(int buildIndex) : buildIndex_(buildIndex) {}
-
-  float progress() const { return progress_; }
-  bool isDone() const { return done_; }
-  bool allowSceneActivation() const { return allow_; }
-  void setAllowSceneActivation(bool allow) { allow_ = allow; }
-  int buildIndex() const { return buildIndex_; }
-
- private:
-  friend class World;
-  int buildIndex_;
-  float progress_ = 0;
-  bool done_ = false;
-  bool allow_ = true;
-};
-
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 void Device::subscribeLowMemory(Behaviour& owner, std::function<void()> handler) {
-  lowMemoryHandlers_.push_back({&owner, owner.handleId(), std::move(handler)});
+  lowMemoryHandlers_.push_back({Ref<Behaviour>(owner), std::move(handler)});
 }
 
 void Device::openUrl(const std::string& url) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Tracked.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -52,8 +52,7 @@ class Device {
  private:
   friend class World;
   struct LowMemoryHandler {
-    Behaviour* owner;
-    HandleId ownerId;
+    Ref<Behaviour> owner;
     std::function<void()> handler;
   };
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +14,10 @@
 #include "engine/scene/Device.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/Input.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/SceneLoad.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
 
@@ -106,18 +106,25 @@ class World {
   Ref<T> findComponent(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
-  // --- scenes ---
-  void setBuildList(BuildList list) { buildList_ = std::move(list); }
-  const BuildList& buildList() const { return buildList_; }
+  // --- scenes (kept by the scene loader) ---
+  void setBuildList(BuildList list) { scenes_.setBuildList(std::move(list)); }
+  const BuildList& buildList() const { return scenes_.buildList(); }
   // Builds a scene at once, replacing the current one; for the program's start and for tests.
-  bool start(int buildIndex);
+  bool start(int buildIndex) { return scenes_.start(buildIndex); }
   // Requests a load at the end of this frame. An unknown index or name is logged and ignored.
-  bool loadScene(int buildIndex);
-  bool loadScene(std::string_view name);
-  std::shared_ptr<SceneLoad> loadSceneInBackground(int buildIndex);
-  std::shared_ptr<SceneLoad> loadSceneInBackground(std::string_view name);
-  int activeSceneIndex() const { return activeScene_; }
-  std::string activeSceneName() const;
+  bool loadScene(int buildIndex) { return scenes_.loadScene(buildIndex); }
+  bool loadScene(std::string_view name) { return scenes_.loadScene(name); }
+  std::shared_ptr<SceneLoad> loadSceneInBackground(int buildIndex) {
+    return scenes_.loadSceneInBackground(buildIndex);
+  }
+  std::shared_ptr<SceneLoad> loadSceneInBackground(std::string_view name) {
+    return scenes_.loadSceneInBackground(name);
+  }
+  int activeSceneIndex() const { return scenes_.activeSceneIndex(); }
+  std::string activeSceneName() const { return scenes_.activeSceneName(); }
+
+  // Timed callbacks and waiting routines of the behaviours.
+  Scheduler& scheduler() { return scheduler_; }
 
   // --- frames ---
   void runFrame(double realSeconds);
@@ -128,12 +135,7 @@ class World {
   template <class T>
   T* system() const;
 
-  // --- used by Behaviour ---
-  void schedule(Behaviour& owner, std::string_view operation, float delay, float interval);
-  void cancel(const Behaviour& owner, std::string_view operation);
-  bool isScheduled(const Behaviour& owner, std::string_view operation) const;
-  void startRoutine(Behaviour& owner, Routine routine);
-  void stopRoutines(const Behaviour& owner);
+  // --- used by Behaviour and the engine systems ---
   void reportFailure(const Behaviour& b, std::string_view operation, std::string_view what,
                      bool missingReference);
   // Runs f(b) for every set-up, enabled behaviour of an active object, in creation order, each
@@ -147,22 +149,8 @@ class World {
 
  private:
   friend class SceneObject;
+  friend class SceneLoader;
 
-  struct Callback {
-    Behaviour* owner;
-    HandleId ownerId;
-    std::string operation;
-    double interval;  // 0: runs once
-  };
-  using CallbackKey = std::pair<double, std::uint64_t>;  // due time, scheduling order
-  struct RoutineEntry {
-    Behaviour* owner;
-    HandleId ownerId;
-    Routine::Handle handle;
-    double wakeAt;
-    std::int64_t notBeforeFrame;
-    bool stopped;
-  };
   struct PendingDestroy {
     Ref<SceneObject> object;
     double due;
@@ -175,12 +163,7 @@ class World {
   void deliverDeviceNotices();
   void runSetUps();
   void runSteps();
-  void runCallbacks();
-  void runRoutines();
-  bool resume(RoutineEntry& entry);
-  void dropStoppedRoutines();
   void endFrame();
-  void performLoad(int buildIndex);
   void retireTree(SceneObject& object);
   void compact();
   SceneObject& copyTree(const SceneObject& original, Transform* parent, class CloneMap& map);
@@ -194,21 +177,15 @@ class World {
   Screen screen_;
   std::unique_ptr<Store> store_;
   std::shared_ptr<AssetLibrary> assets_;
-  BuildList buildList_;
-  int activeScene_ = -1;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Behaviour*> behaviours_;
   int building_ = 0;  // while > 0, on-load hooks wait until the whole tree exists
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 
-  std::map<CallbackKey, Callback> callbacks_;
-  std::uint64_t nextCallbackOrder_ = 0;
-  std::vector<RoutineEntry> routines_;
-  RoutineEntry* running_ = nullptr;
+  Scheduler scheduler_{*this};
+  SceneLoader scenes_{*this};
   std::vector<PendingDestroy> pendingDestroys_;
-  std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
-  int requestedScene_ = -1;
   bool needsCompaction_ = false;
 
   World* previous_;
