@@ -37,8 +37,8 @@ enum class PlayMode { StopSameLayer, StopAll };
 // weight above 0. Bone properties that no playing state drives keep their values.
 //
 // Bones are looked up by path at the first pose and kept. A missing bone is skipped without a
-// message, as content carries partial skeletons; it is looked up again after rebind() or a
-// change of clips. A bound bone that is destroyed is looked up again by itself.
+// message, as content carries partial skeletons; it is looked up again after a change of
+// clips. A bound bone that is destroyed is looked up again by itself.
 //
 // A name without a state writes one log line per play, crossFade or stop and changes nothing;
 // operator[] throws MissingReference for it, so the calling behaviour's callback ends with the
@@ -80,9 +80,6 @@ class Animation : public Behaviour {
   void stop(std::string_view name);
   bool isPlaying() const;
   bool isPlaying(std::string_view name) const;
-
-  // Looks the bones up again, after the model's hierarchy changed.
-  void rebind() { bound_ = false; }
 
   // One frame: moves every enabled state on by deltaTime seconds, then poses the bones.
   void advance(float deltaTime);

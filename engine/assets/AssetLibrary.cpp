@@ -125,24 +125,6 @@ std::shared_ptr<const Asset> AssetLibrary::resource(std::string_view name, Log& 
   return asset;
 }
 
-void AssetLibrary::add(std::shared_ptr<const Asset> asset) {
-  const std::string name = asset->name();
-  loaded_[name] = std::move(asset);
-}
-
-std::vector<std::string> AssetLibrary::names() const {
-  std::vector<std::string> out;
-  for (const auto& [name, file] : files_) {
-    out.push_back(name);
-  }
-  for (const auto& [name, asset] : loaded_) {
-    if (!files_.count(name)) {
-      out.push_back(name);
-    }
-  }
-  return out;
-}
-
 void AssetLibrary::loadAll() {
   for (const auto& [name, file] : files_) {
     get(name);

@@ -43,9 +43,6 @@ class AssetLibrary {
   std::shared_ptr<const T> resource(std::string_view name, Log& log) {
     return std::dynamic_pointer_cast<const T>(resource(name, log));
   }
-  // Puts an asset in by hand, for assets made in code (tests, generated content).
-  void add(std::shared_ptr<const Asset> asset);
-  std::vector<std::string> names() const;
   // Loads every indexed asset, so that bad files are found before play starts.
   void loadAll();
 

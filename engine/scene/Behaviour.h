@@ -19,7 +19,6 @@ class Behaviour : public Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isActiveAndEnabled() const;
-  bool isSetUp() const { return setUpDone_; }
 
   // Once, before the objects of a freshly loaded scene become live (or at creation, or at the
   // first activation of an object that was inactive when loaded).

@@ -30,9 +30,6 @@ void ComponentType::remapReferences(Component& c, const CloneMap& map) const {
 
 namespace field_detail {
 
-SceneObject* objectOf(Transform* t) {
-  return t ? &t->object() : nullptr;
-}
 Transform* transformOf(SceneObject* o) {
   return o ? &o->transform() : nullptr;
 }

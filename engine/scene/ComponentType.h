@@ -89,7 +89,6 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-SceneObject* objectOf(Transform* t);
 Transform* transformOf(SceneObject* o);
 
 template <class V>

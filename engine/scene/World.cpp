@@ -1,23 +1,12 @@
 #include "engine/scene/World.h"
 
-#include <algorithm>
-
 #include "engine/assets/AssetLibrary.h"
 #include "engine/scene/internal/CloneMap.h"
 #include "engine/store/Store.h"
 
 namespace engine {
-namespace {
 
-World* currentWorld = nullptr;
-
-}  // namespace
-
-World::World()
-    : store_(std::make_unique<Store>()),
-      assets_(std::make_shared<AssetLibrary>()),
-      previous_(currentWorld) {
-  currentWorld = this;
+World::World() : store_(std::make_unique<Store>()), assets_(std::make_shared<AssetLibrary>()) {
   for (const EngineSystem::Maker& make : EngineSystem::everyWorld()) {
     systems_.push_back(make(*this));
   }
@@ -36,18 +25,6 @@ World::~World() {
   scheduler_.clear();
   // Objects go while the world they point at still exists.
   objects_.clear();
-  currentWorld = previous_;
-}
-
-World& World::current() {
-  if (currentWorld == nullptr) {
-    throw MissingReference("no World is running");
-  }
-  return *currentWorld;
-}
-
-bool World::hasCurrent() {
-  return currentWorld != nullptr;
 }
 
 // ---------------------------------------------------------------- objects
@@ -231,7 +208,6 @@ void World::reportFailure(const Behaviour& b, std::string_view operation, std::s
 }
 
 void World::runFrame(double realSeconds) {
-  World* outer = std::exchange(currentWorld, this);
   input_.beginFrame();
   time_.advance(realSeconds);
   deliverDeviceNotices();
@@ -257,7 +233,6 @@ void World::runFrame(double realSeconds) {
     s->guiPasses(*this);
   }
   endFrame();
-  currentWorld = outer;
 }
 
 void World::runFrames(int count, double realSeconds) {

@@ -54,10 +54,6 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world whose frames are running: for class-wide operations that have no object.
-  static World& current();
-  static bool hasCurrent();
-
   Log& log() { return log_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -187,8 +183,6 @@ class World {
   SceneLoader scenes_{*this};
   std::vector<PendingDestroy> pendingDestroys_;
   bool needsCompaction_ = false;
-
-  World* previous_;
 };
 
 template <class T>

@@ -51,7 +51,6 @@ class Store {
 
   // Returns false when the save failed; the changes stay pending for the next save.
   bool save();
-  bool hasUnsavedChanges() const { return !pending_.empty(); }
   // Transactions written so far: a save with nothing to write adds none.
   std::uint64_t transactions() const { return transactions_; }
   const std::filesystem::path& file() const { return file_; }
