@@ -1,14 +1,16 @@
 #include "combat/FireButton.h"
 
-#include <algorithm>
+#include <array>
 #include <string>
+
+#include "combat/ArrowPose.h"
+#include "combat/KillTable.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Required.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/math/Affine2D.h"
-#include "engine/math/MathUtil.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -34,20 +36,6 @@ constexpr float kZoomBack = 0.1f;
 constexpr float kHorseAttackFade = 0.2f;
 
 constexpr float kMaxHealth = 1000.0f;
-
-// Points of the bow shot, in normalised time of the archer's shot clip.
-constexpr float kGrabStart = 0.12f;
-constexpr float kGrabWindowEnd = 0.2f;
-constexpr float kMoveRate = 10.0f;  // quiver-to-hand move, per unit of normalised time
-constexpr float kTurnDelay = 0.09f;
-constexpr float kTurnRate = 6.0f;
-constexpr float kStringHoldStart = 0.4375f;
-constexpr float kStringHoldEnd = 0.74f;  // of attackPlayerWithBowAnim
-constexpr float kRelease = 0.75f;
-
-// The drawn arrow's local pose under the right hand.
-constexpr engine::Vector3 kHandPosition{-0.19f, 0.04f, 0.05f};
-constexpr engine::Vector3 kHandAngles{0.0f, 4.8f, 269.3f};
 
 constexpr const char* kRightHandBone = "Bip01 R Hand";
 
@@ -361,8 +349,8 @@ void FireButton::attackWithBow(const Clip& shotClip, const char* shotField) {
   const float holdTime =
       archerModel[engine::required(attackPlayerWithBowAnim, "attackPlayerWithBowAnim").name()]
           .normalizedTime();
-  stickToScript->disabled = !(nt > kStringHoldStart && holdTime < kStringHoldEnd);
-  if (nt <= kGrabStart) {
+  stickToScript->disabled = !combat::stringFollowsHand(nt, holdTime);
+  if (!combat::drawsArrow(nt)) {
     return;
   }
 
@@ -372,23 +360,19 @@ void FireButton::attackWithBow(const Clip& shotClip, const char* shotField) {
   stowArrow(index);
   tempArrowPos = arrowsQuiverPosition.at(index);
   tempArrowRot = arrowsQuiverRotation.at(index);
-  const engine::Vector3 fromPosition = arrow.position();
-  const engine::Quaternion fromRotation = arrow.rotation();
+  const combat::ArrowPose inQuiver{arrow.position(), arrow.rotation()};
   arrow.setParent(rightHand.get(), false);
-  arrow.setLocalPosition(kHandPosition);
-  arrow.setLocalEulerAngles(kHandAngles);
-  const engine::Vector3 toPosition = arrow.position();
-  const engine::Quaternion toRotation = arrow.rotation();
+  arrow.setLocalPosition(combat::kHandPosition);
+  arrow.setLocalEulerAngles(combat::kHandAngles);
+  const combat::ArrowPose inHand{arrow.position(), arrow.rotation()};
+  const combat::ArrowPose drawn = combat::drawnArrowPose(inQuiver, inHand, nt);
+  arrow.setPosition(drawn.position);
+  arrow.setRotation(drawn.rotation);
 
-  const float move = engine::MathUtil::clamp01(std::min((nt - kGrabStart) * kMoveRate, 1.0f));
-  const float turn = std::min((nt - kGrabStart - kTurnDelay) * kTurnRate, 1.0f);
-  arrow.setPosition(fromPosition + (toPosition - fromPosition) * move);
-  arrow.setRotation(engine::Quaternion::slerp(fromRotation, toRotation, turn));
-
-  if (nt < kGrabWindowEnd) {
+  if (combat::grabsArrow(nt)) {
     arrowGrabbed = true;
   }
-  if (nt <= kRelease) {
+  if (!combat::releasesArrow(nt)) {
     return;
   }
 
@@ -425,38 +409,14 @@ void FireButton::FireAllowedTrue() {
 
 namespace {
 
-// The animals a shot can kill, in the order the hit test tries their tags.
-struct KillRow {
-  const char* tag;
-  engine::Ref<engine::SceneObject> FireButton::*marker;
-  std::int32_t points;
-  bool stageScore;  // also 10 to the stage controller's score
-  bool deathSound;
-  bool markerFirst;  // the marker goes up before the counts
-};
-
-const KillRow kKillRows[] = {
-    {"Dear2", &FireButton::Stag2Empty, 10, false, false, true},
-    {"Dear1", &FireButton::Stag1Empty, 10, false, true, false},
-    {"Dear3", &FireButton::Stag3Empty, 10, false, true, false},
-    {"Dear4", &FireButton::Stag4Empty, 10, false, true, false},
-    {"Dear5", &FireButton::Stag5Empty, 10, false, true, false},
-    {"Dear6", &FireButton::Stag6Empty, 10, false, true, false},
-    {"Dear7", &FireButton::Stag7Empty, 10, false, true, false},
-    {"Dear8", &FireButton::Stag8Empty, 10, true, true, false},
-    {"Stag1", &FireButton::Stag9Empty, 15, true, true, false},
-    {"Stag2", &FireButton::Stag10Empty, 15, true, true, false},
-    {"Stag3", &FireButton::Stag11Empty, 15, true, true, false},
-    {"Stag4", &FireButton::Stag12Empty, 15, true, true, false},
-    {"Stag5", &FireButton::Stag13Empty, 15, true, true, false},
-    {"Stag6", &FireButton::Stag14Empty, 15, true, true, false},
-    {"Stag7", &FireButton::Stag15Empty, 15, true, true, false},
-    {"Stag8", &FireButton::Stag16Empty, 15, true, true, false},
-};
-
-bool isEnemyGroup(const std::string& tag) {
-  return tag == "Enemy" || tag == "cc" || tag == "FirstFloorEnemy" || tag == "SecondFloorEnemy";
-}
+// The kill markers by their number in the kill table.
+constexpr std::array<engine::Ref<engine::SceneObject> FireButton::*, combat::kKillMarkers> kMarkers{
+    &FireButton::Stag1Empty,  &FireButton::Stag2Empty,  &FireButton::Stag3Empty,
+    &FireButton::Stag4Empty,  &FireButton::Stag5Empty,  &FireButton::Stag6Empty,
+    &FireButton::Stag7Empty,  &FireButton::Stag8Empty,  &FireButton::Stag9Empty,
+    &FireButton::Stag10Empty, &FireButton::Stag11Empty, &FireButton::Stag12Empty,
+    &FireButton::Stag13Empty, &FireButton::Stag14Empty, &FireButton::Stag15Empty,
+    &FireButton::Stag16Empty};
 
 // Where the ray leaves the main camera, across the view from its bottom-left corner.
 constexpr engine::Vector3 kAimOnFoot{0.4666f, 0.5f, 0.0f};
@@ -488,34 +448,32 @@ void FireButton::checkHit() {
   }
   engine::SceneObject& target = *hit.object();
   const std::string tag = target.tag();
-  if (isEnemyGroup(tag)) {
+  if (combat::isEnemyGroup(tag)) {
     world().log().write("Enemy hitted");
     object().getComponent<engine::Animation>()->play(engine::required(die, "die").name());
   }
-  for (const KillRow& row : kKillRows) {
-    if (tag == row.tag) {
-      kill(target, row.marker, row.points, row.stageScore, row.deathSound, row.markerFirst);
-    }
+  if (const combat::KillRow* row = combat::killRowFor(tag)) {
+    kill(target, *row);
   }
 }
 
-void FireButton::kill(engine::SceneObject& animal,
-                      engine::Ref<engine::SceneObject> FireButton::*marker, std::int32_t points,
-                      bool stageScore, bool deathSound, bool markerFirst) {
-  if (markerFirst) {
-    (this->*marker)->setActive(true);
+void FireButton::kill(engine::SceneObject& animal, const combat::KillRow& row) {
+  engine::Ref<engine::SceneObject>& marker =
+      this->*kMarkers.at(static_cast<std::size_t>(row.marker - 1));
+  if (row.markerFirst) {
+    marker->setActive(true);
   }
   counter += 1;
-  score += points;
-  if (stageScore) {
-    GameControllerState::score += 10;
+  score += row.points;
+  if (row.stageScore) {
+    GameControllerState::score += combat::kStageScorePoints;
   }
-  if (!markerFirst) {
-    (this->*marker)->setActive(true);
+  if (!row.markerFirst) {
+    marker->setActive(true);
   }
   engine::SceneObject& blood = world().instantiate(*bloodEfect, hit.point, transform().rotation());
   world().destroy(blood, kBloodLifetime);
-  if (deathSound) {
+  if (row.deathSound) {
     engine::AudioSource::playClipAtPoint(world(), dieSound, transform().position());
   }
   engine::CapsuleCollider& capsule = *animal.getComponent<engine::CapsuleCollider>();

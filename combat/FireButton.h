@@ -23,6 +23,10 @@
 #include "player/ZoomCamera.h"
 #include "state/FireButtonState.h"
 
+namespace combat {
+struct KillRow;
+}  // namespace combat
+
 // The archer's combat controller. It turns the fire, jump, mount and dismount keys and the
 // touches on its controls into the weapon, horse, jump and fire flags that the movement
 // controller reads; a fire press serves a shot for 2 s, running the bow draw-and-release each
@@ -154,6 +158,5 @@ class FireButton : public engine::Behaviour, public FireButtonState {
   void mount();
   void dismount();
   // Counts, scores, marks, bloodies and removes an animal that the shot killed.
-  void kill(engine::SceneObject& animal, engine::Ref<engine::SceneObject> FireButton::*marker,
-            std::int32_t points, bool stageScore, bool deathSound, bool markerFirst);
+  void kill(engine::SceneObject& animal, const combat::KillRow& row);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationState.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/World.h"
+#include "player/WeaponChoice.h"
 #include "state/FireButtonState.h"
 
 namespace {
@@ -42,6 +44,33 @@ const std::string& nameOf(const PlayerRelativeControl::Clip& clip) {
 bool onHorse() {
   return FireButtonState::enableHorse;
 }
+
+}  // namespace
+
+// The archer's clips of one on-foot run, by weapon. The armed clips fade in; the unarmed
+// sideways clips start at once.
+struct PlayerRelativeControl::RunClips {
+  Clip PlayerRelativeControl::*sword;
+  Clip PlayerRelativeControl::*bow;
+  Clip PlayerRelativeControl::*unarmed;
+  bool unarmedFades;
+};
+
+namespace {
+
+using P = PlayerRelativeControl;
+
+constexpr P::RunClips kRunForward{&P::runPlayerWithSwordForwAnim, &P::runPlayerWithBowForwAnim,
+                                  &P::runPlayerWithoutWeaponForwAnim, true};
+constexpr P::RunClips kRunBackward{&P::runPlayerWithSwordBackAnim, &P::runPlayerWithBowBackAnim,
+                                   &P::runPlayerWithoutWeaponBackAnim, true};
+// A joystick pushed right (RunLeft) shows the clips named "Right".
+constexpr P::RunClips kRunLeft{&P::runPlayerWithSwordRightAnim, &P::runPlayerWithBowRightAnim,
+                               &P::runPlayerWithoutWeaponRightAnim, false};
+constexpr P::RunClips kRunRight{&P::runPlayerWithSwordLeftAnim, &P::runPlayerWithBowLeftAnim,
+                                &P::runPlayerWithoutWeaponLeftAnim, false};
+
+constexpr float kClipFade = 0.5f;  // seconds
 
 }  // namespace
 
@@ -225,35 +254,27 @@ void PlayerRelativeControl::step() {
     if (onHorse()) {
       jumpOnHorse(h, v);
     } else {
-      crossFade(jumpPlayerWithoutWeaponAnim, kArcher, 0.5f);
+      crossFade(jumpPlayerWithoutWeaponAnim, kArcher, kClipFade);
     }
   }
 }
 
 void PlayerRelativeControl::showWeapon() const {
-  if (FireButtonState::noWeaponSelected) {
-    sword->setActive(false);
-    bow->setActive(false);
-    quiver->setActive(false);
+  const std::optional<player::Weapon> weapon = player::shownWeapon(player::currentWeaponFlags());
+  if (!weapon) {
+    return;
   }
-  if (FireButtonState::swordSelected) {
-    sword->setActive(true);
-    bow->setActive(false);
-    quiver->setActive(false);
-  }
-  if (FireButtonState::bowSelected) {
-    sword->setActive(false);
-    bow->setActive(true);
-    quiver->setActive(true);
-  }
+  sword->setActive(*weapon == player::Weapon::Sword);
+  bow->setActive(*weapon == player::Weapon::Bow);
+  quiver->setActive(*weapon == player::Weapon::Bow);
 }
 
 void PlayerRelativeControl::placeForRiding() const {
   engine::Transform& camera = engine::Camera::main(world())->transform();
   if (onHorse()) {
     if (FireButtonState::getOn) {
-      crossFade(PlayerGetOnAnim, kArcher, 0.5f);
-      crossFade(HorseGetOnAnim, kSaddle, 0.5f);
+      crossFade(PlayerGetOnAnim, kArcher, kClipFade);
+      crossFade(HorseGetOnAnim, kSaddle, kClipFade);
     }
     setSaddleVisible(true);
     archer->setParent(horse->find(kSaddleBone).get(), true);
@@ -261,8 +282,8 @@ void PlayerRelativeControl::placeForRiding() const {
     camera.setLocalEulerAngles(kCameraOnHorseAngles);
   } else {
     if (FireButtonState::getOff) {
-      crossFade(PlayerGetOffAnim, kArcher, 0.5f);
-      crossFade(HorseGetOffAnim, kSaddle, 0.5f);
+      crossFade(PlayerGetOffAnim, kArcher, kClipFade);
+      crossFade(HorseGetOffAnim, kSaddle, kClipFade);
     }
     archer->setParent(cameraPivotParent.get(), true);
     camera.setLocalPosition(kCameraOnFoot);
@@ -281,18 +302,18 @@ void PlayerRelativeControl::turnAndTilt(float dt) {
 
 void PlayerRelativeControl::idleOnHorse() const {
   if (!FireButtonState::getOn) {
-    crossFade(PlayerIdleAnim, kArcher, 0.5f);
-    crossFade(HorseIdleAnim, kSaddle, 0.5f);
+    crossFade(PlayerIdleAnim, kArcher, kClipFade);
+    crossFade(HorseIdleAnim, kSaddle, kClipFade);
   }
 }
 
 void PlayerRelativeControl::jumpOnHorse(float h, float v) const {
   if (h != 0.0f || v != 0.0f) {
-    crossFade(HorseJumpAnim, kSaddle, 0.5f);
-    crossFade(PlayerJumpAnim, kArcher, 0.5f);
+    crossFade(HorseJumpAnim, kSaddle, kClipFade);
+    crossFade(PlayerJumpAnim, kArcher, kClipFade);
   } else {
-    crossFade(Horsetwolegjump, kSaddle, 0.5f);
-    crossFade(playertwoleghorseAnim, kArcher, 0.5f);
+    crossFade(Horsetwolegjump, kSaddle, kClipFade);
+    crossFade(playertwoleghorseAnim, kArcher, kClipFade);
   }
 }
 
@@ -319,53 +340,50 @@ void PlayerRelativeControl::resettimer() {
   myTimer = kWalkSeconds;
 }
 
-void PlayerRelativeControl::RunForward() {
-  if (FireButtonState::swordSelected) {
-    crossFade(runPlayerWithSwordForwAnim, kArcher, 0.5f);
-  } else if (FireButtonState::bowSelected) {
-    crossFade(runPlayerWithBowForwAnim, kArcher, 0.5f);
-  } else if (FireButtonState::noWeaponSelected) {
-    crossFade(runPlayerWithoutWeaponForwAnim, kArcher, 0.5f);
+void PlayerRelativeControl::runOnFoot(const RunClips& clips) const {
+  const std::optional<player::Weapon> weapon = player::clipWeapon(player::currentWeaponFlags());
+  if (!weapon) {
+    return;
   }
+  switch (*weapon) {
+    case player::Weapon::Sword:
+      crossFade(this->*clips.sword, kArcher, kClipFade);
+      break;
+    case player::Weapon::Bow:
+      crossFade(this->*clips.bow, kArcher, kClipFade);
+      break;
+    case player::Weapon::Unarmed:
+      if (clips.unarmedFades) {
+        crossFade(this->*clips.unarmed, kArcher, kClipFade);
+      } else {
+        play(this->*clips.unarmed, kArcher);
+      }
+      break;
+  }
+}
+
+void PlayerRelativeControl::RunForward() {
+  runOnFoot(kRunForward);
 }
 
 void PlayerRelativeControl::RunBackward() {
-  if (FireButtonState::swordSelected) {
-    crossFade(runPlayerWithSwordBackAnim, kArcher, 0.5f);
-  } else if (FireButtonState::bowSelected) {
-    crossFade(runPlayerWithBowBackAnim, kArcher, 0.5f);
-  } else if (FireButtonState::noWeaponSelected) {
-    crossFade(runPlayerWithoutWeaponBackAnim, kArcher, 0.5f);
-  }
+  runOnFoot(kRunBackward);
 }
 
-// A joystick pushed right shows the clips named "Right".
 void PlayerRelativeControl::RunLeft() {
-  if (FireButtonState::swordSelected) {
-    crossFade(runPlayerWithSwordRightAnim, kArcher, 0.5f);
-  } else if (FireButtonState::bowSelected) {
-    crossFade(runPlayerWithBowRightAnim, kArcher, 0.5f);
-  } else if (FireButtonState::noWeaponSelected) {
-    play(runPlayerWithoutWeaponRightAnim, kArcher);
-  }
+  runOnFoot(kRunLeft);
 }
 
 void PlayerRelativeControl::RunRight() {
-  if (FireButtonState::swordSelected) {
-    crossFade(runPlayerWithSwordLeftAnim, kArcher, 0.5f);
-  } else if (FireButtonState::bowSelected) {
-    crossFade(runPlayerWithBowLeftAnim, kArcher, 0.5f);
-  } else if (FireButtonState::noWeaponSelected) {
-    play(runPlayerWithoutWeaponLeftAnim, kArcher);
-  }
+  runOnFoot(kRunRight);
 }
 
 void PlayerRelativeControl::playerwalkforward() {
-  crossFade(playerwalkAnim, kArcher, 0.5f);
+  crossFade(playerwalkAnim, kArcher, kClipFade);
 }
 
 void PlayerRelativeControl::playerwalkbackward() {
-  crossFade(playerwalkAnim, kArcher, 0.5f);
+  crossFade(playerwalkAnim, kArcher, kClipFade);
 }
 
 void PlayerRelativeControl::PlayerRunDiagonal() {
@@ -377,15 +395,15 @@ void PlayerRelativeControl::PlayerwalkDiagonal() {
 }
 
 void PlayerRelativeControl::RunForwardWithHorse() {
-  const Clip* rider = FireButtonState::swordSelected      ? &PlayerRunSwordAnim
-                      : FireButtonState::bowSelected      ? &PlayerRunBowAnim
-                      : FireButtonState::noWeaponSelected ? &PlayerRunAnim
-                                                          : nullptr;
-  if (rider == nullptr) {
+  const std::optional<player::Weapon> weapon = player::clipWeapon(player::currentWeaponFlags());
+  if (!weapon) {
     return;
   }
-  crossFade(HorseRunAnim, kSaddle, 0.5f);
-  crossFade(*rider, kArcher, 0.5f);
+  const Clip& rider = *weapon == player::Weapon::Sword ? PlayerRunSwordAnim
+                      : *weapon == player::Weapon::Bow ? PlayerRunBowAnim
+                                                       : PlayerRunAnim;
+  crossFade(HorseRunAnim, kSaddle, kClipFade);
+  crossFade(rider, kArcher, kClipFade);
 }
 
 void PlayerRelativeControl::RunBackwardWithHorse() {
@@ -393,21 +411,21 @@ void PlayerRelativeControl::RunBackwardWithHorse() {
 }
 
 void PlayerRelativeControl::RunLeftWithHorse() {
-  crossFade(HorseRightTurnAnim, kSaddle, 0.5f);
-  crossFade(PlayerRightTurnAnim, kArcher, 0.5f);
+  crossFade(HorseRightTurnAnim, kSaddle, kClipFade);
+  crossFade(PlayerRightTurnAnim, kArcher, kClipFade);
 }
 
 void PlayerRelativeControl::RunRightWithHorse() {
-  crossFade(HorseLeftTurnAnim, kSaddle, 0.5f);
-  crossFade(PlayerLeftTurnAnim, kArcher, 0.5f);
+  crossFade(HorseLeftTurnAnim, kSaddle, kClipFade);
+  crossFade(PlayerLeftTurnAnim, kArcher, kClipFade);
 }
 
 void PlayerRelativeControl::horsewalkforward() {
-  crossFade(horsewalkAnim, kSaddle, 0.5f);
+  crossFade(horsewalkAnim, kSaddle, kClipFade);
 }
 
 void PlayerRelativeControl::horsewalkbackward() {
-  crossFade(horsewalkAnim, kSaddle, 0.5f);
+  crossFade(horsewalkAnim, kSaddle, kClipFade);
 }
 
 void PlayerRelativeControl::HorseRunDiagonal() {

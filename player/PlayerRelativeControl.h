@@ -126,6 +126,9 @@ class PlayerRelativeControl : public engine::Behaviour, public PlayerRelativeCon
   void OnEndGame();
   void resettimer();
 
+  // The archer's clips of one on-foot run, by weapon; the four runs' table is in the source.
+  struct RunClips;
+
   // On foot.
   void RunForward();
   void RunBackward();
@@ -156,6 +159,8 @@ class PlayerRelativeControl : public engine::Behaviour, public PlayerRelativeCon
                     std::initializer_list<Clip PlayerRelativeControl::*> clips) const;
   void setSaddleVisible(bool visible) const;
 
+  // One of the four on-foot runs, with the clip of the weapon the flags choose.
+  void runOnFoot(const RunClips& clips) const;
   void showWeapon() const;
   void placeForRiding() const;
   void turnAndTilt(float dt);
