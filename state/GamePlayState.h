@@ -2,35 +2,22 @@
 
 #include <cstdint>
 
-// Class-wide values of the in-level HUD (GamePlay). Its score and isPause are separate from the
-// members of the same name in FireButton and GameController.
+#include "state/ClassWide.h"
+
+// Class-wide values of the in-level HUD (GamePlay): type, name, program-start value. isPause
+// also stops the animals' damage. Its score and isPause are separate from the members of the
+// same name in FireButton and GameController.
+#define STAGBOW_GAME_PLAY_VALUES(VALUE) \
+  VALUE(std::int32_t, score, 0)         \
+  VALUE(bool, isPause, false)           \
+  VALUE(bool, isHideCrossOver, false)   \
+  VALUE(float, playerHealth, 1000.0F)   \
+  VALUE(bool, isReadarShow, false)      \
+  VALUE(bool, isTextureFireZoom, false) \
+  VALUE(bool, isRedarShowing, false)
+
 struct GamePlayState {
-  struct Defaults {
-    static constexpr std::int32_t score = 0;
-    static constexpr bool isPause = false;
-    static constexpr bool isHideCrossOver = false;
-    static constexpr float playerHealth = 1000.0F;
-    static constexpr bool isReadarShow = false;
-    static constexpr bool isTextureFireZoom = false;
-    static constexpr bool isRedarShowing = false;
-  };
-
-  static inline std::int32_t score = Defaults::score;
-  // Also stops the animals' damage while true.
-  static inline bool isPause = Defaults::isPause;
-  static inline bool isHideCrossOver = Defaults::isHideCrossOver;
-  static inline float playerHealth = Defaults::playerHealth;
-  static inline bool isReadarShow = Defaults::isReadarShow;
-  static inline bool isTextureFireZoom = Defaults::isTextureFireZoom;
-  static inline bool isRedarShowing = Defaults::isRedarShowing;
-
-  static void reset() {
-    score = Defaults::score;
-    isPause = Defaults::isPause;
-    isHideCrossOver = Defaults::isHideCrossOver;
-    playerHealth = Defaults::playerHealth;
-    isReadarShow = Defaults::isReadarShow;
-    isTextureFireZoom = Defaults::isTextureFireZoom;
-    isRedarShowing = Defaults::isRedarShowing;
-  }
+  STAGBOW_CLASS_WIDE_VALUES(STAGBOW_GAME_PLAY_VALUES)
 };
+
+#undef STAGBOW_GAME_PLAY_VALUES

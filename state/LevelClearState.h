@@ -1,8 +1,11 @@
 #pragma once
 
+#include "state/ClassWide.h"
+
 // Which level-clear watcher a set of values belongs to. Each watcher class derives from its own
 // instantiation, e.g. `class PlayerFire4 : public engine::Behaviour,
 // public LevelClearState<LevelWatcher::kPlayerFire4>`, so the seven sets never share storage.
+// LevelClearState.cpp instantiates the seven sets, which enrols each one's reset.
 enum class LevelWatcher {
   kPlayerfire2,  // playerfire2
   kPlayerfire3,  // playerfire3
@@ -13,22 +16,24 @@ enum class LevelWatcher {
   kLastLevel,    // LastLevel
 };
 
+// Class-wide values of one level-clear watcher: type, name, program-start value. goToNext1 is
+// raised once the level's animals are all gone.
+#define STAGBOW_LEVEL_CLEAR_VALUES(VALUE) \
+  VALUE(bool, isLevel2Cleared, false)     \
+  VALUE(bool, isLevel2, false)            \
+  VALUE(bool, goToNext1, false)
+
 template <LevelWatcher Watcher>
 struct LevelClearState {
-  struct Defaults {
-    static constexpr bool isLevel2Cleared = false;
-    static constexpr bool isLevel2 = false;
-    static constexpr bool goToNext1 = false;
-  };
-
-  static inline bool isLevel2Cleared = Defaults::isLevel2Cleared;
-  static inline bool isLevel2 = Defaults::isLevel2;
-  // Raised once the level's animals are all gone.
-  static inline bool goToNext1 = Defaults::goToNext1;
-
-  static void reset() {
-    isLevel2Cleared = Defaults::isLevel2Cleared;
-    isLevel2 = Defaults::isLevel2;
-    goToNext1 = Defaults::goToNext1;
-  }
+  STAGBOW_CLASS_WIDE_VALUES(STAGBOW_LEVEL_CLEAR_VALUES)
 };
+
+#undef STAGBOW_LEVEL_CLEAR_VALUES
+
+extern template struct LevelClearState<LevelWatcher::kPlayerfire2>;
+extern template struct LevelClearState<LevelWatcher::kPlayerfire3>;
+extern template struct LevelClearState<LevelWatcher::kPlayerFire4>;
+extern template struct LevelClearState<LevelWatcher::kPlayerFire5>;
+extern template struct LevelClearState<LevelWatcher::kPlayerFire6>;
+extern template struct LevelClearState<LevelWatcher::kPlayerFire7>;
+extern template struct LevelClearState<LevelWatcher::kLastLevel>;

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "state/ClassWide.h"
+
 // Class-wide copy of the reward settings' instance flag, so the rewarded-ad adapters can read it
 // without a reference to the settings object.
+#define STAGBOW_REWARDED_ADDS_SETTINGS_VALUES(VALUE) \
+  VALUE(bool, isRewardedAdsOneButtonClickStatic, false)
+
 struct RewardedAddsSettingsState {
-  struct Defaults {
-    static constexpr bool isRewardedAdsOneButtonClickStatic = false;
-  };
-
-  static inline bool isRewardedAdsOneButtonClickStatic =
-      Defaults::isRewardedAdsOneButtonClickStatic;
-
-  static void reset() {
-    isRewardedAdsOneButtonClickStatic = Defaults::isRewardedAdsOneButtonClickStatic;
-  }
+  STAGBOW_CLASS_WIDE_VALUES(STAGBOW_REWARDED_ADDS_SETTINGS_VALUES)
 };
+
+#undef STAGBOW_REWARDED_ADDS_SETTINGS_VALUES

@@ -12,6 +12,7 @@
 
 #include "engine/scene/World.h"
 #include "state/CheckMemoryDeviceState.h"
+#include "state/ClassWide.h"
 #include "state/FireButtonState.h"
 #include "state/GameControllerState.h"
 #include "state/GamePlayState.h"
@@ -164,6 +165,30 @@ TEST_F(GameStateTest, WritingOneValueLeavesEveryOtherUnchanged) {
       }
     }
   }
+}
+
+// A class-wide set declared anywhere, as a new game class's would be, is reset with the rest
+// without being named in GameState.
+#define TEST_NEW_CLASS_VALUES(VALUE) \
+  VALUE(std::int32_t, kills, 3)      \
+  VALUE(bool, seen, true)            \
+  VALUE(float, left, )
+struct NewClassState {
+  STAGBOW_CLASS_WIDE_VALUES(TEST_NEW_CLASS_VALUES)
+};
+#undef TEST_NEW_CLASS_VALUES
+
+TEST_F(GameStateTest, AClassDeclaredElsewhereIsResetWithoutBeingListed) {
+  EXPECT_EQ(NewClassState::kills, 3);
+  EXPECT_TRUE(NewClassState::seen);
+  EXPECT_EQ(NewClassState::left, 0.0F);
+  NewClassState::kills = 9;
+  NewClassState::seen = false;
+  NewClassState::left = 2.5F;
+  GameState::resetToProgramStart();
+  EXPECT_EQ(NewClassState::kills, 3);
+  EXPECT_TRUE(NewClassState::seen);
+  EXPECT_EQ(NewClassState::left, 0.0F);
 }
 
 TEST_F(GameStateTest, LevelKeysNameEachClearableLevel) {
