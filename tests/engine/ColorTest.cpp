@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+using engine::Color;
+
 namespace {
 
 TEST(ColorTest, ConstructorsDefaultToTransparentBlackAndOpaqueAlpha) {
@@ -29,4 +30,3 @@ TEST(ColorTest, MultiplicationScalesOrTints) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -7,10 +7,11 @@
 
 #include "tests/engine/MathAssertions.h"
 
-namespace engine {
-namespace {
-
+using engine::MathUtil;
+using engine::Vector3;
 using test::vectorNear;
+
+namespace {
 
 TEST(MathUtilTest, ClampLerpAndInverseLerp) {
   EXPECT_EQ(MathUtil::clamp(5, 0, 3), 3);
@@ -270,4 +271,3 @@ TEST(MathUtilTest, FormatFixedRoundsLikePrintfWithoutNegativeZero) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -8,12 +8,14 @@
 #include "engine/math/MathUtil.h"
 #include "tests/engine/MathAssertions.h"
 
-namespace engine {
-namespace {
-
+using engine::MathUtil;
+using engine::Quaternion;
+using engine::Vector3;
 using test::anglesNear;
 using test::sameRotation;
 using test::vectorNear;
+
+namespace {
 
 constexpr float kTight = 1e-5f;
 
@@ -381,18 +383,13 @@ TEST(QuaternionTest, RotateTowardsStepsByAtMostTheLimit) {
   }
 }
 
-}  // namespace
-}  // namespace engine
-
-namespace {
-
 // Angles set by content and compared against table bounds come back exactly, not 3e-5 off.
 TEST(QuaternionEulerReadBackTest, AuthoredAnglesReadBackExactly) {
   for (float a : {0.0f, 1.0f, 17.5f, 18.0f, 20.0f, 25.0f, 90.0f, 340.0f, 341.0f, 350.0f, 355.0f,
                   359.0f, 359.5f}) {
-    const engine::Vector3 back = engine::Quaternion::fromEuler({a, 0, 0}).toEuler();
+    const Vector3 back = Quaternion::fromEuler({a, 0, 0}).toEuler();
     EXPECT_EQ(back.x, a) << a;
-    const engine::Vector3 yawBack = engine::Quaternion::fromEuler({0, a, 0}).toEuler();
+    const Vector3 yawBack = Quaternion::fromEuler({0, a, 0}).toEuler();
     EXPECT_EQ(yawBack.y, a) << a;
   }
 }

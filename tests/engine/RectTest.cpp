@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+using engine::Rect;
+using engine::Vector2;
+
 namespace {
 
 TEST(RectTest, EdgesAreOrderedForAnySignOfSize) {
@@ -53,4 +55,3 @@ TEST(RectTest, EqualityComparesAllFields) {
 }
 
 }  // namespace
-}  // namespace engine

@@ -8,10 +8,11 @@
 #include "engine/math/Vector3.h"
 #include "tests/engine/MathAssertions.h"
 
-namespace engine {
-namespace {
-
+using engine::Vector2;
+using engine::Vector3;
 using test::vectorNear;
+
+namespace {
 
 TEST(Vector2Test, ArithmeticWorksPerComponent) {
   const Vector2 a{1, 2};
@@ -181,4 +182,3 @@ TEST(Vector3Test, StreamOutputKeepsFullPrecision) {
 }
 
 }  // namespace
-}  // namespace engine
