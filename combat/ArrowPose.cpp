@@ -18,8 +18,8 @@ bool releasesArrow(float nt) {
   return nt > kRelease;
 }
 
-bool stringFollowsHand(float nt, float holdNt) {
-  return nt > kStringHoldStart && holdNt < kStringHoldEnd;
+bool stringFollowsHand(float nt) {
+  return nt > kStringHoldStart && nt < kStringHoldEnd;
 }
 
 float handMoveFraction(float nt) {

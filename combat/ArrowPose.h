@@ -34,9 +34,9 @@ bool drawsArrow(float nt);
 bool grabsArrow(float nt);
 // The first frame past this point releases a grabbed arrow.
 bool releasesArrow(float nt);
-// The string point follows the hand while the arrow is held: past the hold start of the shot
-// clip and before the hold end of holdNt, the normalised time that ends the hold.
-bool stringFollowsHand(float nt, float holdNt);
+// The string point follows the hand while the arrow is held, between the hold start and the
+// hold end of the shot clip that plays.
+bool stringFollowsHand(float nt);
 
 // Share of the way from the quiver to the hand, in [0, 1]; complete at nt 0.22.
 float handMoveFraction(float nt);

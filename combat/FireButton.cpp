@@ -272,6 +272,9 @@ void FireButton::guiPass() {
       arrow.setLocalPosition(tempArrowPos);
       arrow.setLocalEulerAngles(tempArrowRot);
     }
+    // No arrow is drawn now, so the string rests on the bow, also after a window that closed
+    // while it was held.
+    stickToScript->disabled = true;
   } else {
     fireClicked = true;
     fireSelected = true;
@@ -346,10 +349,9 @@ void FireButton::attackWithBow(const Clip& shotClip, const char* shotField) {
   }
   const float nt = shot.normalizedTime();
 
-  const float holdTime =
-      archerModel[engine::required(attackPlayerWithBowAnim, "attackPlayerWithBowAnim").name()]
-          .normalizedTime();
-  stickToScript->disabled = !combat::stringFollowsHand(nt, holdTime);
+  // The hold is timed by the shot clip that plays; attackPlayerWithBowAnim does not run on
+  // horseback, so its time would keep the string on the hand after the release.
+  stickToScript->disabled = !combat::stringFollowsHand(nt);
   if (!combat::drawsArrow(nt)) {
     return;
   }
@@ -384,13 +386,24 @@ void FireButton::attackWithBow(const Clip& shotClip, const char* shotField) {
       // The quiver is empty: every arrow goes back, and this one returns after its flight.
       shotArrow.GoBackToQuiver();
       currentArrow = 0;
-      for (std::size_t i = 0; i < arrows.size(); ++i) {
-        stowArrow(i);
-      }
+      refillQuiver();
     }
     arrowGrabbed = false;
   }
   stowArrow(static_cast<std::size_t>(currentArrow));
+}
+
+// An arrow in flight, the one just released among them, is not pulled out of the air: it
+// finishes its flight from where it was shot and then takes its place in the quiver.
+void FireButton::refillQuiver() {
+  for (std::size_t i = 0; i < arrows.size(); ++i) {
+    projectile& arrow = *arrows[i]->object().getComponent<projectile>();
+    if (arrow.inFlight()) {
+      arrow.returnAfterThisFlight();
+    } else {
+      stowArrow(i);
+    }
+  }
 }
 
 void FireButton::stowArrow(std::size_t index) {

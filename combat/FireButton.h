@@ -83,7 +83,7 @@ class FireButton : public engine::Behaviour, public FireButtonState {
   Clip attackPlayerWithoutWeaponAnim2;
   Clip attackPlayerWithSwordAnim1;
   Clip attackPlayerWithSwordAnim2;
-  Clip attackPlayerWithBowAnim;  // its normalised time ends the bow-string hold
+  Clip attackPlayerWithBowAnim;  // the string hold follows the shot clip that plays instead
   Clip HorseAttackWithBowAnim;
   Clip PlayerAttackWithBowAnim;
   Clip tempStandingAnim;     // the archer's shot on foot
@@ -154,6 +154,7 @@ class FireButton : public engine::Behaviour, public FireButtonState {
   void playAttack(const Clip& first, const char* firstField, const Clip& second,
                   const char* secondField);
   void attackWithBow(const Clip& shotClip, const char* shotField);
+  void refillQuiver();
   void stowArrow(std::size_t index);
   void mount();
   void dismount();

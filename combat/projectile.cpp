@@ -35,6 +35,14 @@ void projectile::GoBackToQuiver() {
   goBackToQuiver = true;
 }
 
+void projectile::returnAfterThisFlight() {
+  backAfterThisFlight = true;
+}
+
+bool projectile::inFlight() const {
+  return !disabled;
+}
+
 void projectile::arrowInsTrue() {
   arrowIns = true;
 }
@@ -84,7 +92,8 @@ void projectile::fly() {
   if (w.time().time() > shootTime + life) {
     disabled = true;
     setSpeed = false;
-    if (goBackToQuiver) {
+    if (goBackToQuiver || backAfterThisFlight) {
+      backAfterThisFlight = false;
       t.setParent(quiver.get());
       t.setLocalPosition(quiverLocalPosition);
       t.setLocalEulerAngles(quiverLocalRotation);

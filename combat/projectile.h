@@ -25,6 +25,7 @@ class projectile : public engine::Behaviour {
   float life = 2.0f;         // seconds of flight
   float shootTime = 0.0f;    // game time at which this flight began, seconds
   bool goBackToQuiver = false;
+  bool backAfterThisFlight = false;  // the current flight alone ends in the quiver
   engine::Vector3 quiverLocalPosition;
   engine::Vector3 quiverLocalRotation;  // Euler angles, degrees
   engine::Ref<engine::Transform> quiver;
@@ -40,6 +41,10 @@ class projectile : public engine::Behaviour {
   void Shoot();
   // From now on every flight ends back in the quiver.
   void GoBackToQuiver();
+  // The current flight ends back in the quiver; later ones stop where they are, as before.
+  void returnAfterThisFlight();
+  // Shot and not yet stopped: launching from where it is, or flying.
+  bool inFlight() const;
   void arrowInsTrue();
 
   void setUp() override;

@@ -84,23 +84,15 @@ TEST(ArrowPoseTest, TheDrawnPoseLiesBetweenTheQuiverAndTheHand) {
 TEST(ArrowPoseTest, TheStringFollowsTheHandOnlyWhileTheArrowIsHeld) {
   struct Case {
     float nt;
-    float holdNt;
     bool follows;
   };
   const Case cases[] = {
-      {0.3f, 0.3f, false},
-      {0.4375f, 0.4375f, false},
-      {0.44f, 0.44f, true},
-      {0.7399f, 0.7399f, true},
-      {0.74f, 0.74f, false},
-      {0.9f, 0.9f, false},
-      // The hold end is read from its own normalised time.
-      {0.9f, 0.2f, true},
-      {0.5f, 0.8f, false},
+      {0.0f, false},   {0.3f, false},  {0.4375f, false}, {0.44f, true}, {0.6f, true},
+      {0.7399f, true}, {0.74f, false}, {0.76f, false},   {0.9f, false}, {1.0f, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.nt << " with the hold at " << c.holdNt);
-    EXPECT_EQ(combat::stringFollowsHand(c.nt, c.holdNt), c.follows);
+    SCOPED_TRACE(c.nt);
+    EXPECT_EQ(combat::stringFollowsHand(c.nt), c.follows);
   }
 }
 

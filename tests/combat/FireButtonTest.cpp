@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,21 @@ class FireButtonTest : public EngineFixture {
     stepFrames(1);
     world.input().setKey("LeftControl", false);
     return now();
+  }
+  // Holds fire until the release of the last arrow refills the quiver, still holding it then;
+  // false if no refill came within 14 s.
+  bool holdFireUntilTheRefill() {
+    world.input().setKey("LeftControl", true);
+    const float start = now();
+    int previous = 0;
+    while (!(previous == kArrows - 1 && fire->currentArrow == 0)) {
+      if (now() - start >= 14.0f) {
+        return false;
+      }
+      previous = fire->currentArrow;
+      stepFrames(1);
+    }
+    return true;
   }
   Transform& arrow(int i) { return arrows[static_cast<std::size_t>(i)]->transform(); }
   bool inHand(int i) { return arrow(i).parent().tryGet() == &hand->transform(); }
@@ -400,30 +416,105 @@ TEST_F(FireButtonTest, WithoutAFrameInTheGrabWindowNothingIsReleased) {
 
 TEST_F(FireButtonTest, TheLastArrowOfTheQuiverRefillsItAndReturnsAfterItsFlight) {
   build();
-  world.input().setKey("LeftControl", true);
-  const float start = now();
-  int previous = 0;
-  while (!(previous == kArrows - 1 && fire->currentArrow == 0) && now() - start < 14.0f) {
-    previous = fire->currentArrow;
-    stepFrames(1);
-  }
-  ASSERT_EQ(fire->currentArrow, 0) << "no sixth release";
-  for (int i = 0; i < kArrows; ++i) {
+  ASSERT_TRUE(holdFireUntilTheRefill()) << "no sixth release";
+  // The arrows that have come down are back; the one shot a window ago is still in the air.
+  for (int i = 0; i < kArrows - 2; ++i) {
     EXPECT_TRUE(atQuiverPlace(i));
   }
+  EXPECT_FALSE(arrows[kArrows - 2]->disabled);
+  // The last arrow is shot from the hand like every other one, not from its quiver place, where
+  // its launch would point it into the ground.
   projectile& last = *arrows[kArrows - 1];
   EXPECT_TRUE(last.goBackToQuiver);
-  const Vector3 quiverSpot = last.transform().position();
+  ASSERT_TRUE(inHand(kArrows - 1));
+  const Vector3 handSpot = last.transform().position();
 
-  stepFrames(1);  // its flight starts from the quiver
+  stepFrames(1);  // its flight starts from the hand, as the first arrow's did
   EXPECT_FALSE(last.transform().parent());
-  EXPECT_LT(Vector3::distance(last.transform().position(), quiverSpot), 21.0f / 60.0f);
+  EXPECT_LT(Vector3::distance(last.transform().position(), handSpot), 21.0f / 60.0f);
+  EXPECT_PRED_FORMAT3(vectorNear, last.velocity, arrows[0]->velocity, 1e-3f);
 
   world.input().setKey("LeftControl", false);
   stepSeconds(2.1);
   EXPECT_TRUE(last.disabled);
   EXPECT_TRUE(atQuiverPlace(kArrows - 1));
+  EXPECT_TRUE(atQuiverPlace(kArrows - 2));  // down since, and back in its own place
   EXPECT_FALSE(arrows[0]->goBackToQuiver);
+}
+
+struct StringCase {
+  const char* name;
+  bool onHorse;
+  float shotSeconds;  // length of the shot clips
+  float heldAt;       // seconds after the press at which the arrow is held drawn
+  bool releasedInWindow;
+};
+void PrintTo(const StringCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BowStringTest : public FireButtonTest, public testing::WithParamInterface<StringCase> {};
+
+TEST_P(BowStringTest, TheStringFollowsTheHandOnlyWhileAnArrowIsHeld) {
+  const StringCase& c = GetParam();
+  build(c.shotSeconds);
+  if (c.onHorse) {
+    world.input().setKey("RightControl", true);
+    stepFrames(1);
+    world.input().setKey("RightControl", false);
+  }
+  const float press = pressFire();
+  stepUntil(press, c.heldAt);
+  EXPECT_FALSE(bowString->disabled);
+  if (c.releasedInWindow) {
+    stepUntil(press, 1.6f);  // past the release
+    EXPECT_EQ(fire->currentArrow, 1);
+    EXPECT_TRUE(bowString->disabled);
+  }
+  stepUntil(press, 2.5f);  // the window has closed
+  EXPECT_TRUE(bowString->disabled);
+  EXPECT_PRED_FORMAT3(vectorNear, stringPoint->transform().localPosition(), (Vector3{0, 0, -0.05f}),
+                      1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, BowStringTest,
+                         testing::Values(StringCase{"on foot", false, 2.0f, 1.0f, true},
+                                         StringCase{"on horseback", true, 2.0f, 1.0f, true},
+                                         StringCase{"a window that closes during the hold", false,
+                                                    4.0f, 1.9f, false}));
+
+TEST_F(FireButtonTest, AnArrowStillInFlightAtTheRefillFinishesItsFlightThenTakesItsPlace) {
+  build(1.0f);  // two releases in every window: the arrow before the last is still in flight
+  ASSERT_TRUE(holdFireUntilTheRefill()) << "no sixth release";
+  world.input().setKey("LeftControl", false);
+  std::vector<int> flying;
+  for (int i = 0; i < kArrows - 1; ++i) {
+    if (!arrows[static_cast<std::size_t>(i)]->disabled) {
+      flying.push_back(i);
+    } else {
+      EXPECT_TRUE(atQuiverPlace(i));
+    }
+  }
+  ASSERT_FALSE(flying.empty());
+
+  for (int i : flying) {
+    SCOPED_TRACE(i);
+    const Vector3 velocity = arrows[static_cast<std::size_t>(i)]->velocity;
+    const Vector3 before = arrow(i).position();
+    stepFrames(1);
+    // Still flying on its own course, in no parent.
+    EXPECT_FALSE(arrow(i).parent());
+    EXPECT_PRED_FORMAT3(vectorNear, arrow(i).position() - before,
+                        velocity * static_cast<float>(kFrame), 1e-4f);
+  }
+  stepSeconds(2.1);
+  for (int i : flying) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(arrows[static_cast<std::size_t>(i)]->disabled);
+    EXPECT_TRUE(atQuiverPlace(i));
+    // Only that flight returns: the arrow is not marked for good, as the last one is.
+    EXPECT_FALSE(arrows[static_cast<std::size_t>(i)]->goBackToQuiver);
+  }
 }
 
 TEST_F(FireButtonTest, OnHorsebackTheShotUsesTheRidingClipsAndTheHorseTurnsToShoot) {
