@@ -84,11 +84,7 @@ void MarineTroopHitDownToRun::step() {
     attack = false;
     isAttck = false;
     turnTowardPlayer();
-    const Vector3 v = forwardVelocity();
-    Rigidbody& rb = body();
-    const Vector3 p = rb.position();
-    const float h = wildlife::groundHeight(world(), p);
-    rb.movePosition({p.x + v.x * dt, h + v.y * dt, p.z + v.z * dt});
+    runOverGround(dt);
     modelAnimation()[clipName(attackAnim, "attackAnim")].setWrapMode(engine::WrapMode::Loop);
   } else {
     modelAnimation().play(clipName(attackAnim, "attackAnim"));
@@ -134,7 +130,8 @@ void MarineTroopHitDownToRun::step() {
     rb.setConstraints(RigidbodyConstraints::None);
     isZombieHitPlayer = false;
     turnTowardPlayer();
-    rb.movePosition(rb.position() + forwardVelocity() * dt);
+    // This move replaces the approach's, and gravity is off: it keeps to the ground itself.
+    runOverGround(dt);
     m.play(clipName(moveAnim, "moveAnim"));
     isZombieRun = true;
     return;
@@ -214,6 +211,14 @@ void MarineTroopHitDownToRun::turnTowardPlayer() {
   _me->setRotation(
       Quaternion::slerp(_me->rotation(), look, kTurnRate * world().time().deltaTime()));
   _me->setEulerAngles({0, _me->eulerAngles().y, 0});
+}
+
+void MarineTroopHitDownToRun::runOverGround(float dt) {
+  const Vector3 v = forwardVelocity();
+  Rigidbody& rb = body();
+  const Vector3 p = rb.position();
+  const float h = wildlife::groundHeight(world(), p);
+  rb.movePosition({p.x + v.x * dt, h + v.y * dt, p.z + v.z * dt});
 }
 
 Vector3 MarineTroopHitDownToRun::forwardVelocity() const {

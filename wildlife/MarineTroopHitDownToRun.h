@@ -75,6 +75,8 @@ class MarineTroopHitDownToRun : public engine::Behaviour, public MarineTroopHitD
  private:
   // Slerps _me toward the archer, keeping only its yaw.
   void turnTowardPlayer();
+  // Moves one frame along the forward velocity, at the height of the ground under the animal.
+  void runOverGround(float dt);
   engine::Vector3 forwardVelocity() const;
   engine::Animation& modelAnimation() const;
   engine::Rigidbody& body() const;

@@ -200,6 +200,43 @@ TEST_F(AnimalWorld, ADormantAnimalStillRunsAtTheArcherOverTheGround) {
   EXPECT_TRUE(a.body.isFrozen(RigidbodyConstraints::FreezeAll));
 }
 
+struct SlopeCase {
+  const char* what;
+  float fromX;
+  float towardX;
+  float yaw;  // degrees: facing the archer
+};
+void PrintTo(const SlopeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class ChaseOnASlopeTest : public AnimalWorld, public testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(ChaseOnASlopeTest, AChasingAnimalKeepsToTheGround) {
+  const SlopeCase& c = GetParam();
+  // Rises 1 m in 8 along +x, from 3 m up.
+  test::makeTerrain(world, 33, {40, 5, 40},
+                    [](int x, int) { return static_cast<float>(x) / 32.0f; }, {0, 3, -20});
+  const auto ground = [](float x) { return 3.0f + x / 8.0f; };
+  archer({c.towardX, ground(c.towardX), 0});
+  Animal a = animal({c.fromX, ground(c.fromX), 0});
+  a.root.transform().setEulerAngles({0, c.yaw, 0});
+
+  for (int frame = 0; frame < 60; ++frame) {
+    stepFrames(1);
+    // A frame behind the ground under it, never the height where the chase began.
+    const Vector3 p = a.root.transform().position();
+    ASSERT_NEAR(p.y, ground(p.x), 0.05f) << c.what << " at frame " << frame;
+  }
+  EXPECT_TRUE(a.ai.isZombieRun);
+  EXPECT_NEAR(a.root.transform().position().x, c.fromX + (c.towardX > c.fromX ? 5.0f : -5.0f),
+              0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, ChaseOnASlopeTest,
+                         testing::Values(SlopeCase{"uphill", 5, 35, 90},
+                                         SlopeCase{"downhill", 35, 5, -90}));
+
 class HitClipTest : public AnimalWorld, public testing::WithParamInterface<const char*> {};
 
 TEST_P(HitClipTest, AHitClipOnTheModelHoldsTheChase) {
