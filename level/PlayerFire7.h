@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/ComponentType.h"
+#include "level/LevelClearWatcher.h"
+#include "state/LevelClearState.h"
+
+// The demo level's clear screen: stores "level5cleared"; next goes to "Level5Demo".
+class PlayerFire7 : public LevelClearWatcher, public LevelClearState<LevelWatcher::kPlayerFire7> {
+ public:
+  PlayerFire7();
+
+  static void describe(engine::ComponentTypeBuilder<PlayerFire7>& t);
+};

@@ -1,0 +1,147 @@
+#include "level/WatcherFamily.h"
+
+#include <stdexcept>
+
+#include "engine/assets/Settings.h"
+#include "state/Scenes.h"
+
+namespace level {
+namespace {
+
+constexpr int kNoScene = -1;
+
+// The host part of an address: letters, digits, dots and hyphens, in labels that neither start
+// nor end with a dot or hyphen, so that nothing of the setting can change where the link goes.
+bool isHostName(std::string_view host) {
+  if (host.empty() || host.size() > 253) {
+    return false;
+  }
+  char previous = '.';
+  for (char c : host) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (c == '.' && (previous == '.' || previous == '-')) {
+      return false;
+    }
+    if (c == '-' && previous == '.') {
+      return false;
+    }
+    if (!alnum && c != '.' && c != '-') {
+      return false;
+    }
+    previous = c;
+  }
+  return previous != '.' && previous != '-';
+}
+
+std::string percentEncoded(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 0x0F];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::array<WatcherRule, 7>& watcherRules() {
+  using enum ClearButtons;
+  static const std::array<WatcherRule, 7> kRules = {{
+      {LevelWatcher::kPlayerfire2,
+       "playerfire2",
+       1,
+       true,
+       NextByIndex,
+       Scenes::kPlayerfire2Next,
+       {},
+       0,
+       true,
+       false},
+      {LevelWatcher::kPlayerfire3,
+       "playerfire3",
+       2,
+       true,
+       NextByIndex,
+       Scenes::kPlayerfire3Next,
+       {},
+       0,
+       true,
+       true},
+      {LevelWatcher::kPlayerFire4,
+       "PlayerFire4",
+       3,
+       false,
+       NextByIndex,
+       Scenes::kPlayerFire4Next,
+       {},
+       0,
+       false,
+       true},
+      {LevelWatcher::kPlayerFire5,
+       "PlayerFire5",
+       4,
+       false,
+       NextByIndex,
+       Scenes::kPlayerFire5Next,
+       {},
+       0,
+       false,
+       true},
+      {LevelWatcher::kPlayerFire6,
+       "PlayerFire6",
+       5,
+       false,
+       NextByIndex,
+       Scenes::kPlayerFire6Next,
+       {},
+       0,
+       false,
+       true},
+      {LevelWatcher::kPlayerFire7, "PlayerFire7", 5, false, NextByName, kNoScene,
+       Scenes::kPlayerFire7Next, 2, false, true},
+      {LevelWatcher::kLastLevel,
+       "LastLevel",
+       5,
+       false,
+       MenuAndMoreGames,
+       Scenes::kLastLevelClear,
+       {},
+       0,
+       false,
+       true},
+  }};
+  return kRules;
+}
+
+const WatcherRule& watcherRule(LevelWatcher watcher) {
+  for (const WatcherRule& rule : watcherRules()) {
+    if (rule.watcher == watcher) {
+      return rule;
+    }
+  }
+  throw std::out_of_range("no rule for this level-clear watcher");
+}
+
+std::string moreGamesUrl(const engine::Settings& settings) {
+  const std::string& host = settings.text(kStoreHostSetting);
+  const std::string& developer = settings.text(kDeveloperNameSetting);
+  if (!isHostName(host)) {
+    throw std::invalid_argument("\"" + std::string(kStoreHostSetting) +
+                                "\" must be a host name, not \"" + host + "\"");
+  }
+  if (developer.empty()) {
+    throw std::invalid_argument("\"" + std::string(kDeveloperNameSetting) + "\" is empty");
+  }
+  return "https://" + host + "/store/apps/developer?id=" + percentEncoded(developer) + "&hl=en";
+}
+
+}  // namespace level
