@@ -68,6 +68,81 @@ Painter symbol(const std::function<bool(float, float)>& inside) {
   };
 }
 
+// The full-screen blood overlay: clear in the middle, darkening red toward the edges.
+Rgba bloodVignette(float x, float y) {
+  const float d = distanceFromCentre(x, y);
+  const float a = std::clamp((d - 0.25f) * 2.4f, 0.0f, 1.0f);
+  return {150, 0, 0, static_cast<std::uint8_t>(a * 210.0f)};
+}
+
+// The scope overlay: black around a clear round view with a fine cross.
+Rgba scope(float x, float y) {
+  const float dx = (x - 0.5f) * 1.6f;  // the overlay is drawn over a 16:10 screen
+  const float dy = y - 0.5f;
+  const float d = std::hypot(dx, dy);
+  if (d > 0.42f) {
+    return {0, 0, 0, 255};
+  }
+  const bool cross = std::abs(dx) < 0.003f || std::abs(dy) < 0.003f;
+  return cross ? Rgba{0, 0, 0, 220} : Rgba{0, 0, 0, 0};
+}
+
+// The radar's face: a translucent disc with two range rings.
+Rgba radarFace(float x, float y) {
+  const float d = distanceFromCentre(x, y);
+  if (d > 0.5f) {
+    return {0, 0, 0, 0};
+  }
+  const bool ring = std::abs(d - 0.25f) < 0.006f || d > 0.49f;
+  return ring ? Rgba{140, 220, 140, 220} : Rgba{10, 40, 10, 150};
+}
+
+// The compass: a needle pointing north (up), red above and white below.
+Rgba compassNeedle(float x, float y) {
+  const float half = std::abs(x - 0.5f);
+  const float width = 0.18f * (1.0f - std::abs(y - 0.5f) * 2.0f);
+  if (half > width) {
+    return {0, 0, 0, 0};
+  }
+  return y < 0.5f ? Rgba{220, 30, 30, 255} : Rgba{240, 240, 240, 255};
+}
+
+bool pauseBars(float x, float y) {
+  return y > 0.3f && y < 0.7f && ((x > 0.35f && x < 0.45f) || (x > 0.55f && x < 0.65f));
+}
+
+bool playTriangle(float x, float y) {
+  return x > 0.38f && x < 0.7f && std::abs(y - 0.5f) < (0.7f - x) * 0.7f;
+}
+
+bool restartRing(float x, float y) {
+  const float d = distanceFromCentre(x, y);
+  return d > 0.2f && d < 0.3f && !(x > 0.5f && y < 0.5f);
+}
+
+bool menuLines(float x, float y) {
+  const float row = std::fmod(y * 5.0f, 1.0f);
+  return x > 0.3f && x < 0.7f && y > 0.3f && y < 0.7f && row < 0.45f;
+}
+
+// A next-level arrow: two chevrons pointing right.
+bool chevrons(float x, float y) {
+  const float dy = std::abs(y - 0.5f);
+  for (float tip : {0.55f, 0.72f}) {
+    const float edge = tip - dy;
+    if (x < edge && x > edge - 0.1f && dy < 0.2f) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The maker's other games: four tiles.
+bool tiles(float x, float y) {
+  const auto inTile = [](float v) { return (v > 0.3f && v < 0.47f) || (v > 0.53f && v < 0.7f); };
+  return inTile(x) && inTile(y);
+}
+
 }  // namespace
 
 std::vector<TextureSynth::Image> TextureSynth::resources() {
@@ -81,21 +156,11 @@ std::vector<TextureSynth::Image> TextureSynth::resources() {
       paint("texBG", 64, 16, panel({120, 0, 0, 220}, {20, 20, 20, 255})),
       paint("game-over", 256, 128, panel({20, 20, 20, 230}, {200, 0, 0, 255})),
       paint("texPause", 256, 256, panel({10, 30, 10, 220}, {200, 200, 200, 255})),
-      paint("pause", 64, 64, symbol([](float x, float y) {
-              return y > 0.3f && y < 0.7f && ((x > 0.35f && x < 0.45f) || (x > 0.55f && x < 0.65f));
-            })),
+      paint("pause", 64, 64, symbol(pauseBars)),
       paint("targetPointer_new", 64, 64, crosshair),
-      paint("texResume", 64, 64, symbol([](float x, float y) {
-              return x > 0.38f && x < 0.7f && std::abs(y - 0.5f) < (0.7f - x) * 0.7f;
-            })),
-      paint("texRestart", 64, 64, symbol([](float x, float y) {
-              const float d = distanceFromCentre(x, y);
-              return d > 0.2f && d < 0.3f && !(x > 0.5f && y < 0.5f);
-            })),
-      paint("texMenu", 64, 64, symbol([](float x, float y) {
-              const float row = std::fmod(y * 5.0f, 1.0f);
-              return x > 0.3f && x < 0.7f && y > 0.3f && y < 0.7f && row < 0.45f;
-            })),
+      paint("texResume", 64, 64, symbol(playTriangle)),
+      paint("texRestart", 64, 64, symbol(restartRing)),
+      paint("texMenu", 64, 64, symbol(menuLines)),
   };
 }
 
@@ -103,6 +168,25 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
   return {
       paint("fireButton", 64, 64, disc({200, 60, 30, 200}, {255, 255, 255, 255})),
       paint("jumpButton", 64, 64, disc({40, 120, 220, 200}, {255, 255, 255, 255})),
+      // The in-level HUD and its skin's buttons.
+      paint("bloodOverlay", 128, 80, bloodVignette),
+      paint("levelBanner", 256, 64, panel({60, 40, 10, 200}, {230, 190, 60, 255})),
+      paint("gameOverPanel", 256, 160, panel({40, 5, 5, 230}, {220, 40, 40, 255})),
+      paint("pausePanel", 256, 160, panel({10, 30, 10, 220}, {200, 200, 200, 255})),
+      paint("levelClearPanel", 256, 160, panel({10, 20, 50, 230}, {230, 190, 60, 255})),
+      paint("hudPauseButton", 64, 64, symbol(pauseBars)),
+      paint("hudResumeButton", 64, 64, symbol(playTriangle)),
+      paint("hudRestartButton", 64, 64, symbol(restartRing)),
+      paint("hudMenuButton", 64, 64, symbol(menuLines)),
+      paint("hudNextButton", 64, 64, symbol(chevrons)),
+      paint("hudMoreGamesButton", 64, 64, symbol(tiles)),
+      // The stage controller's scope, and the radar.
+      paint("scopeOverlay", 256, 160, scope),
+      paint("radarBackground", 128, 128, radarFace),
+      paint("radarCompass", 16, 32, compassNeedle),
+      paint("radarBlipDeer", 8, 8, disc({240, 200, 60, 255}, {60, 40, 0, 255})),
+      paint("radarBlipStag", 10, 10, disc({250, 140, 30, 255}, {60, 30, 0, 255})),
+      paint("radarBlipEnemy", 10, 10, disc({230, 30, 30, 255}, {255, 255, 255, 255})),
   };
 }
 

@@ -469,7 +469,13 @@ TEST_F(SandboxTest, EveryAnimalIsWiredToItsOwnModelMarkerAndPatrol) {
 
   std::set<std::string> tags;
   int enemies = 0;
-  for (engine::Transform* t : sandbox.object("Animals").children()) {
+  // The animals to hunt, and apart from them the hostile ones that cannot be killed.
+  std::vector<engine::Transform*> animals = sandbox.object("Animals").children();
+  for (engine::Transform* t : sandbox.object("Predators").children()) {
+    EXPECT_EQ(t->object().tag(), "Enemy") << t->object().path();
+    animals.push_back(t);
+  }
+  for (engine::Transform* t : animals) {
     const engine::SceneObject& animal = t->object();
     SCOPED_TRACE(animal.path() + " tagged " + animal.tag());
     tags.insert(animal.tag());
