@@ -147,11 +147,18 @@ bool tiles(float x, float y) {
 
 std::vector<TextureSynth::Image> TextureSynth::resources() {
   return {
-      paint("clockBG", 64, 64, disc({30, 30, 30, 200}, {200, 200, 200, 255})),
-      paint("clockFG", 64, 64,
+      // The health bar: a frame drawn over its fill.
+      paint("clockBG", 128, 16,
             [](float x, float y) {
-              const bool hand = std::abs(x - 0.5f) < 0.03f && y > 0.15f && y < 0.5f;
-              return hand ? Rgba{255, 220, 0, 255} : Rgba{0, 0, 0, 0};
+              // A border 2 pixels wide all round.
+              const bool border =
+                  x < 2.0f / 128 || x > 126.0f / 128 || y < 2.0f / 16 || y > 14.0f / 16;
+              return border ? Rgba{230, 230, 230, 255} : Rgba{0, 0, 0, 0};
+            }),
+      paint("clockFG", 128, 16,
+            [](float, float y) {
+              const auto shade = static_cast<std::uint8_t>(200 - 80 * y);
+              return Rgba{40, shade, 40, 255};
             }),
       paint("texBG", 64, 16, panel({120, 0, 0, 220}, {20, 20, 20, 255})),
       paint("game-over", 256, 128, panel({20, 20, 20, 230}, {200, 0, 0, 255})),
