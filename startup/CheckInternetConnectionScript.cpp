@@ -15,10 +15,6 @@ void CheckInternetConnectionScript::describe(
   t.name("CheckInternetConnectionScript");
 }
 
-bool CheckInternetConnectionScript::isInternetConnected() {
-  return isInternetConnected(engine::World::current());
-}
-
 bool CheckInternetConnectionScript::isInternetConnected(engine::World& world) {
   return world.device().reachability() != engine::NetworkReachability::NotReachable;
 }

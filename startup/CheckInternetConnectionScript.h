@@ -13,8 +13,7 @@ class CheckInternetConnectionScript : public engine::Behaviour {
  public:
   static void describe(engine::ComponentTypeBuilder<CheckInternetConnectionScript>& t);
 
-  // True while the network is reachable over carrier data or a local-area network, in the
-  // world whose frames are running.
-  static bool isInternetConnected();
+  // True while the world's device reaches the network over carrier data or a local-area
+  // network.
   static bool isInternetConnected(engine::World& world);
 };

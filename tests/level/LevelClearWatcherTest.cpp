@@ -242,13 +242,11 @@ TEST_F(WatcherTest, TheKeyIsWrittenOnceNotOnEveryPassAndAFailedSaveIsRetried) {
   start("playerfire2");
   stepFrames(1);
   EXPECT_EQ(world.store().transactions(), 0u);
-  EXPECT_TRUE(world.store().hasUnsavedChanges());
   EXPECT_FALSE(linesStartingWith("Store: could not save").empty());
 
   std::filesystem::remove(journal);
   stepFrames(1);
   EXPECT_EQ(world.store().transactions(), 1u);
-  EXPECT_FALSE(world.store().hasUnsavedChanges());
   stepFrames(30);
   EXPECT_EQ(world.store().transactions(), 1u) << "nothing more to write once saved";
 

@@ -21,7 +21,6 @@ TEST_F(CheckInternetConnectionScriptTest, EitherKindOfNetworkCountsAsConnected) 
                {NetworkReachability::ReachableViaLocalAreaNetwork, true}};
   for (const auto& c : cases) {
     world.device().setReachability(c.reachability);
-    EXPECT_EQ(CheckInternetConnectionScript::isInternetConnected(), c.connected);
     EXPECT_EQ(CheckInternetConnectionScript::isInternetConnected(world), c.connected);
   }
 }
