@@ -104,8 +104,9 @@ TEST_P(WatcherFamilyTest, StoresItsKeyAndGoesOnToItsNextScene) {
   const FamilyCase& c = GetParam();
   start(c.className);
   // No capsule collider under the collection from the start: cleared on the first pass.
-  stepFrames(3);
+  stepFrames(1);
   EXPECT_EQ(world.store().getString(c.key), "true");
+  stepFrames(2);
   for (const char* other :
        {"level1cleared", "level2cleared", "level3cleared", "level4cleared", "level5cleared"}) {
     if (std::string(other) != c.key) {
