@@ -48,7 +48,8 @@ void RadarSystem::step() {
   const int W = world().screen().width();
   const int H = world().screen().height();
   const engine::Vector2 o = PositionOffset;
-  const float middle = static_cast<float>(W / 2) - 0.5f * Size;
+  const int halfWidth = W / 2;  // whole pixels: on an odd width the radar sits half a pixel left
+  const float middle = static_cast<float>(halfWidth) - 0.5f * Size;
   switch (PositionAlignment) {
     case Alignment::None:
       inposition = o;
@@ -101,8 +102,10 @@ void RadarSystem::DrawNav(const std::vector<engine::Ref<engine::SceneObject>>& o
       continue;
     }
     const engine::Vector2 n = ConvertToNavPosition(p);
-    // Only blips wholly inside the radar's circle: one touching the rim is left out.
-    if (!(engine::Vector2::distance(n, c) + static_cast<float>(image.width() / 2) < Size / 2)) {
+    // Only blips wholly inside the radar's circle: one touching the rim is left out. Half the
+    // blip's width is counted in whole pixels.
+    const int halfBlip = image.width() / 2;
+    if (!(engine::Vector2::distance(n, c) + static_cast<float>(halfBlip) < Size / 2)) {
       continue;
     }
     const float s = std::max(Scale, 1.0f);

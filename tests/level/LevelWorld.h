@@ -71,7 +71,7 @@ class LevelWorld : public EngineFixture {
     world.keepAcrossLoads(holder);
   }
   // Starts the level scene and runs its first frame.
-  void startLevel(std::function<void(engine::World&)> buildLevel) {
+  void startLevel(const std::function<void(engine::World&)>& buildLevel) {
     engine::BuildList list;
     for (int i = 0; i < 4; ++i) {
       list.add("Scene" + std::to_string(i), [i, buildLevel](engine::World& w) {
