@@ -26,7 +26,7 @@ struct WatcherRule {
   int clearedLevel;  // the level whose key the screen stores, 1 to 5
   bool adAtClear;    // an interstitial once per level load, when the level is first seen clear
   ClearButtons buttons;
-  int nextScene;                   // NextByIndex
+  int nextScene;                   // NextByIndex; MenuAndMoreGames: the menu button's scene
   std::string_view nextSceneName;  // NextByName
   int nextStyle;                   // custom style of the next button
   bool adAfterNext;                // an interstitial after the next button starts its load
