@@ -14,7 +14,6 @@ namespace {
 
 using engine::Animation;
 using engine::AnimationClip;
-using engine::PlayMode;
 
 constexpr int kModels = 100;
 constexpr int kClips = 50;  // states per model, as many as the archer has

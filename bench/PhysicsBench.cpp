@@ -109,6 +109,7 @@ BENCHMARK(BM_RaycastShot);
 void BM_RaycastDown(benchmark::State& state) {
   Level level(state.range(0) != 0);
   std::vector<Vector3> origins;
+  origins.reserve(1024);
   for (int i = 0; i < 1024; ++i) {
     origins.push_back(level.randomSpot() + Vector3{0, kRelief + 10, 0});
   }

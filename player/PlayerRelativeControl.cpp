@@ -123,7 +123,6 @@ void PlayerRelativeControl::setUp() {
     thisTransform->setPosition(spawnPoint->transform().position());
   }
 
-  using P = PlayerRelativeControl;
   assignLayers(kArcher, 21,
                {&P::runPlayerWithoutWeaponForwAnim, &P::runPlayerWithSwordForwAnim,
                 &P::runPlayerWithBowForwAnim,       &P::runPlayerWithoutWeaponBackAnim,
@@ -439,7 +438,6 @@ void PlayerRelativeControl::HorsewalkDiagonal() {
 }
 
 void PlayerRelativeControl::describe(engine::ComponentTypeBuilder<PlayerRelativeControl>& t) {
-  using P = PlayerRelativeControl;
   t.name("PlayerRelativeControl")
       .field("HorseWalking", &P::HorseWalking)
       .field("cameraPivot", &P::cameraPivot)

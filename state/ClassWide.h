@@ -13,6 +13,7 @@
 // An empty program-start value is the type's default (zero, false, an empty reference).
 // clang-format off
 #define STAGBOW_CLASS_WIDE_MEMBER(type, name, start) static inline type name{start};
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a type name cannot be put in parentheses
 #define STAGBOW_CLASS_WIDE_RESET(type, name, start) name = type{start};
 #define STAGBOW_CLASS_WIDE_VALUES(list)                      \
   list(STAGBOW_CLASS_WIDE_MEMBER)                            \

@@ -16,7 +16,7 @@ using Painter = std::function<Rgba(float x, float y)>;  // x and y from 0 to 1, 
 
 TextureSynth::Image paint(std::string name, int w, int h, const Painter& painter) {
   TextureSynth::Image image{std::move(name), w, h, {}};
-  image.rgba.reserve(static_cast<std::size_t>(w * h * 4));
+  image.rgba.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) {
       const Rgba c = painter((static_cast<float>(i) + 0.5f) / static_cast<float>(w),

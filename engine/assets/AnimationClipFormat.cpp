@@ -59,7 +59,7 @@ std::shared_ptr<const Asset> loadClip(const std::string& name, const std::filesy
     }
     for (const auto& [path, curves] : clip["bones"].items()) {
       for (const auto& [property, list] : curves.items()) {
-        const std::string what = path + " " + property;
+        const std::string what = std::string(path).append(" ").append(property);
         auto vec = [](float x, float y, float z) { return Vector3{x, y, z}; };
         if (property == "position") {
           made->addPositionKeys(path, keysOf<Vector3>(list, what, vec));

@@ -59,7 +59,8 @@ void readState(const json& j, GuiStyleState& state, const std::string& what,
     } else if (key == "textColor") {
       state.textColor = colorOf(v, what + ".textColor");
     } else {
-      throw std::runtime_error(what + ": unknown key \"" + key + "\"");
+      throw std::runtime_error(
+          std::string(what).append(": unknown key \"").append(key).append("\""));
     }
   }
 }
@@ -71,7 +72,7 @@ GuiStyle styleOf(const json& j, const std::string& what, AssetLibrary& library,
     throw std::runtime_error(what + " must be an object");
   }
   for (const auto& [key, v] : j.items()) {
-    const std::string at = what + "." + key;
+    const std::string at = std::string(what).append(".").append(key);
     if (key == "name") {
       if (!v.is_string()) {
         throw std::runtime_error(at + " must be a string");
@@ -102,7 +103,8 @@ GuiStyle styleOf(const json& j, const std::string& what, AssetLibrary& library,
                                  : style.active,
                 at, library);
     } else {
-      throw std::runtime_error(what + ": unknown key \"" + key + "\"");
+      throw std::runtime_error(
+          std::string(what).append(": unknown key \"").append(key).append("\""));
     }
   }
   return style;

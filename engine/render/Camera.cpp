@@ -34,6 +34,7 @@ void Camera::setAspect(float aspect) {
   aspect_ = std::isfinite(aspect) && aspect > 0 ? aspect : 0.0f;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the check takes any "main" for the program's own
 Ref<Camera> Camera::main(World& world) {
   for (const Ref<Camera>& camera : world.findComponents<Camera>()) {
     if (camera->enabled() && camera->isMain) {

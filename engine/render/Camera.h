@@ -28,6 +28,7 @@ class Camera : public Behaviour {
 
   // The first enabled camera marked main on an active object, in creation order; empty when
   // there is none.
+  // NOLINTNEXTLINE(bugprone-exception-escape): the check takes any "main" for the program's own
   static Ref<Camera> main(World& world);
 
   // The ray from the near plane through a point of the view, x and y from 0 to 1 from the

@@ -105,6 +105,7 @@ void readRef(FieldReader& r, Ref<U>& v) {
   SceneObject* o = r.readObject();
   if (o == nullptr) {
     v = Ref<U>();
+    // NOLINTNEXTLINE(bugprone-branch-clone): clang-tidy 14 takes discarded branches for clones
   } else if constexpr (std::is_same_v<U, SceneObject>) {
     v = Ref<U>(o);
   } else if constexpr (std::is_same_v<U, Transform>) {

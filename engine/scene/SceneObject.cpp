@@ -40,7 +40,7 @@ void SceneObject::setActive(bool active) {
 std::string SceneObject::path() const {
   std::string p = name_;
   for (const Transform* t = transform_.parent_; t != nullptr; t = t->parent_) {
-    p = t->object().name() + "/" + p;
+    p.insert(0, "/").insert(0, t->object().name());
   }
   return p;
 }

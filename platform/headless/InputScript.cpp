@@ -56,7 +56,8 @@ class LineReader {
     return v.get<std::string>();
   }
   void onlyKeys(std::initializer_list<const char*> allowed) const {
-    for (const auto& [key, value] : o_.items()) {
+    for (const auto& item : o_.items()) {
+      const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
         fail("unexpected \"" + key + "\"");
       }

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/math/MathUtil.h"
 #include "tests/engine/MathAssertions.h"
 
-using engine::MathUtil;
 using engine::Quaternion;
 using engine::Vector3;
 using test::anglesNear;

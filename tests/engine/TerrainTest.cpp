@@ -156,7 +156,8 @@ class BadTerrainDataTest : public testing::TestWithParam<BadData> {};
 TEST_P(BadTerrainDataTest, IsRefusedWithAMessageNamingTheAsset) {
   const BadData& c = GetParam();
   try {
-    TerrainData("hills", c.resolution, std::vector<float>(c.count, c.height), c.size);
+    const TerrainData accepted("hills", c.resolution, std::vector<float>(c.count, c.height),
+                               c.size);
     FAIL() << c.what << " was accepted";
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("\"hills\""), std::string::npos) << e.what();

@@ -115,6 +115,7 @@ void writeNonDefault(const ValueCase& c) {
 
 std::vector<Value> readAll(const std::vector<ValueCase>& cases) {
   std::vector<Value> values;
+  values.reserve(cases.size());
   for (const ValueCase& c : cases) {
     values.push_back(read(c));
   }
