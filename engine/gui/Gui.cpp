@@ -1,6 +1,8 @@
 #include "engine/gui/Gui.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/gui/UiGraphic.h"
@@ -23,25 +25,44 @@ Gui& Gui::of(World& world) {
 }
 
 void Gui::guiPasses(World& world) {
-  std::vector<GuiEvent> passes{{GuiEventType::Layout, {}}};
+  runPass(world, {GuiEventType::Layout, {}});
   const float height = static_cast<float>(world.screen().height());
   for (const PointerEvent& e : world.input().pointerEvents()) {
     const Vector2 guiPosition{e.position.x, height - e.position.y};
-    passes.push_back(
-        {e.kind == PointerEvent::Kind::Press ? GuiEventType::MouseDown : GuiEventType::MouseUp,
-         guiPosition});
+    finger_ = e.fingerId;
+    switch (e.kind) {
+      case PointerEvent::Kind::Press:
+        runPass(world, {GuiEventType::MouseDown, guiPosition});
+        break;
+      case PointerEvent::Kind::Release:
+        runPass(world, {GuiEventType::MouseUp, guiPosition});
+        break;
+      case PointerEvent::Kind::Cancel:
+        held_.erase(e.fingerId);
+        down_.erase(e.fingerId);
+        break;
+    }
   }
-  passes.push_back({GuiEventType::Repaint, {}});
-  for (const GuiEvent& pass : passes) {
-    beginPass(pass);
-    drawRetained(world);
-    world.forEachLiveBehaviour("guiPass", [&](Behaviour& b) {
-      beginBehaviour(b.handleId());
-      b.guiPass();
-    });
-    endPass();
-  }
+  runPass(world, {GuiEventType::Repaint, {}});
 }
+
+void Gui::runPass(World& world, const GuiEvent& event) {
+  beginPass(event);
+  drawRetained(world);
+  world.forEachLiveBehaviour("guiPass", [&](Behaviour& b) {
+    beginBehaviour(b.handleId());
+    b.guiPass();
+  });
+  endPass();
+}
+
+bool Gui::buttonAt(Vector2 point) const {
+  return std::any_of(shownButtons_.begin(), shownButtons_.end(), [&](const Shown& b) {
+    const std::optional<Affine2D> toGui = b.matrix.inverse();
+    return toGui && b.rect.contains(toGui->apply(point));
+  });
+}
+
 namespace {
 
 // An image of the given size placed inside `area` by the alignment, upright whatever the
@@ -87,17 +108,18 @@ void Gui::beginPass(const GuiEvent& event) {
   event_ = event;
   switch (event.type) {
     case GuiEventType::MouseDown:
-      pointerDown_ = true;
+      down_[finger_] = event.mousePosition;
       pointer_ = event.mousePosition;
-      held_.reset();
+      held_.erase(finger_);
       underPress_.clear();
       break;
     case GuiEventType::MouseUp:
-      pointerDown_ = false;
+      down_.erase(finger_);
       pointer_ = event.mousePosition;
       break;
     case GuiEventType::Repaint:
       drawList_.clear();
+      shownButtons_.clear();
       event_.mousePosition = pointer_;
       break;
     case GuiEventType::Layout:
@@ -135,14 +157,17 @@ void Gui::endPass() {
     case GuiEventType::MouseDown:
       // The topmost button under the press takes it: the lowest depth, then the last drawn.
       for (const Press& p : underPress_) {
-        if (!held_ || p.depth <= held_->depth) {
-          held_ = p;
+        auto held = held_.find(finger_);
+        if (held == held_.end()) {
+          held_.emplace(finger_, p);
+        } else if (p.depth <= held->second.depth) {
+          held->second = p;
         }
       }
       underPress_.clear();
       break;
     case GuiEventType::MouseUp:
-      held_.reset();
+      held_.erase(finger_);
       break;
     case GuiEventType::Repaint:
       drawList_.sort();
@@ -181,18 +206,26 @@ bool Gui::button(const Rect& rect, const GuiContent& content, std::string_view s
 
 bool Gui::button(const Rect& rect, const GuiContent& content, const GuiStyle& style) {
   const ControlId id{owner_, nextControl_++};
-  const bool held = held_ && held_->id == id && held_->rect == rect;
+  const auto isThis = [&](const Press& p) { return p.id == id && p.rect == rect; };
   switch (event_.type) {
     case GuiEventType::MouseDown:
       if (hits(rect, event_.mousePosition)) {
         underPress_.push_back({id, rect, depth_});
       }
       return false;
-    case GuiEventType::MouseUp:
-      return held && hits(rect, event_.mousePosition);
-    case GuiEventType::Repaint:
-      drawControl(rect, content, style, !held && pointerDown_ && hits(rect, pointer_), held);
+    case GuiEventType::MouseUp: {
+      auto held = held_.find(finger_);
+      return held != held_.end() && isThis(held->second) && hits(rect, event_.mousePosition);
+    }
+    case GuiEventType::Repaint: {
+      const bool held =
+          std::any_of(held_.begin(), held_.end(), [&](const auto& h) { return isThis(h.second); });
+      const bool hovered = std::any_of(down_.begin(), down_.end(),
+                                       [&](const auto& d) { return hits(rect, d.second); });
+      shownButtons_.push_back({rect, matrix_});
+      drawControl(rect, content, style, !held && hovered, held);
       return false;
+    }
     case GuiEventType::Layout:
       return false;
   }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <map>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,14 +27,16 @@ enum class ScaleMode {
   ScaleToFit,     // the whole image, keeping its shape, centred in the rectangle
 };
 
-// The immediate-mode GUI, one per World. Each frame runs a layout pass, one pass per pointer
-// press or release, and a repaint pass; every behaviour's guiPass() runs in each. Rectangles
+// The immediate-mode GUI, one per World. Each frame runs a layout pass, one pass per finger
+// going down or up, and a repaint pass; every behaviour's guiPass() runs in each. Rectangles
 // are GUI pixels from the top-left corner of the screen.
 //
-// A button reports its click once, in the pass of the release, when the press began inside
-// it and the release is inside it too. A press goes to the topmost button under it (lowest
-// depth; among equal depths the one drawn last). Only the repaint pass draws: its draw list
-// stays readable until the next repaint.
+// Every finger presses on its own, so one can hold a button while another taps a second one.
+// A button reports a finger's click once, in the pass of that finger's release, when it went
+// down inside the button and comes up inside it too. A press goes to the topmost button under
+// it (lowest depth; among equal depths the one drawn last). A finger taken away by a focus
+// loss clicks nothing. Only the repaint pass draws: its draw list stays readable until the
+// next repaint.
 class Gui : public EngineSystem {
  public:
   Gui();
@@ -93,10 +95,14 @@ class Gui : public EngineSystem {
 
   // The last repaint's draw commands, in draw order.
   const DrawList& drawList() const { return drawList_; }
+  // Whether the last repaint showed a button at the point (GUI pixels): a finger that goes
+  // down there presses that button, so the touch controls leave it alone.
+  bool buttonAt(Vector2 point) const;
 
  private:
   // For each pass: beginPass, drawRetained, then beginBehaviour before each behaviour's
   // guiPass, then endPass.
+  void runPass(World& world, const GuiEvent& event);
   void beginPass(const GuiEvent& event);
   // In the repaint pass, adds the Text and Image components of the active objects.
   void drawRetained(const World& world);
@@ -115,6 +121,10 @@ class Gui : public EngineSystem {
     ControlId id;
     Rect rect;
     int depth = 0;
+  };
+  struct Shown {
+    Rect rect;
+    Affine2D matrix;
   };
 
   void resetState();
@@ -136,10 +146,12 @@ class Gui : public EngineSystem {
 
   HandleId owner_;
   int nextControl_ = 0;
-  Vector2 pointer_;  // GUI pixels: where the pointer last went down or up
-  bool pointerDown_ = false;
-  std::optional<Press> held_;      // the button the pointer went down on
-  std::vector<Press> underPress_;  // buttons under the press, during its pass
+  Vector2 pointer_;                  // GUI pixels: where a finger last went down or up
+  int finger_ = 0;                   // the finger of the press or release pass
+  std::map<int, Vector2> down_;      // each finger that is down: where it went down
+  std::map<int, Press> held_;        // each finger's button
+  std::vector<Press> underPress_;    // buttons under the press, during its pass
+  std::vector<Shown> shownButtons_;  // the buttons of the last repaint
 
   DrawList drawList_;
 };

@@ -8,12 +8,15 @@ namespace engine {
 
 class World;
 
-// An engine service that takes part in the frame (physics, animation, rendering, GUI). A
-// system that every world needs from its first frame registers a maker; the others are added
-// by their first use.
+// An engine service that takes part in the frame (touch controls, physics, animation,
+// rendering, GUI). A system that every world needs from its first frame registers a maker; the
+// others are added by their first use.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Once input is in and device notices are delivered, before any behaviour runs: for the
+  // on-screen controls, which turn touches into axes and keys.
+  virtual void readInput(World& /*world*/) {}
   virtual void physicsStep(World& /*world*/) {}
   virtual void animate(World& /*world*/) {}
   virtual void render(World& /*world*/) {}

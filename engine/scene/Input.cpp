@@ -19,18 +19,21 @@ Input::Input() {
 }
 
 float Input::axis(std::string_view name) const {
+  if (auto held = controlHolds_.axes.find(name); held != controlHolds_.axes.end()) {
+    return held->second;
+  }
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;
 }
 
 bool Input::key(std::string_view name) const {
-  return lookUp(keys_, name);
+  return lookUp(keys_, name) || controlHolds_.keys.contains(name);
 }
 bool Input::keyDown(std::string_view name) const {
-  return lookUp(keys_, name) && !lookUp(keysBefore_, name);
+  return key(name) && !keysBefore_.contains(name);
 }
 bool Input::keyUp(std::string_view name) const {
-  return !lookUp(keys_, name) && lookUp(keysBefore_, name);
+  return !key(name) && keysBefore_.contains(name);
 }
 
 void Input::setAxis(std::string_view name, float value) {
@@ -57,7 +60,12 @@ void Input::touchUp(int id, Vector2 position) {
 }
 
 void Input::beginFrame() {
-  keysBefore_ = keys_;
+  keysBefore_ = controlHolds_.keys;
+  for (const auto& [name, down] : keys_) {
+    if (down) {
+      keysBefore_.insert(name);
+    }
+  }
   for (const auto& [name, down] : pendingKeys_) {
     keys_[name] = down;
   }
@@ -81,10 +89,7 @@ void Input::beginFrame() {
         } else {
           *it = {e.id, e.position, Vector2::zero(), TouchPhase::Began};
         }
-        if (pointerId_ < 0) {
-          pointerId_ = e.id;
-          pointerEvents_.push_back({PointerEvent::Kind::Press, e.position});
-        }
+        pointerEvents_.push_back({PointerEvent::Kind::Press, e.id, e.position});
         break;
       case PendingTouch::Kind::Move:
         // A move of a finger that is not down is noise from the backend; it is dropped.
@@ -97,19 +102,38 @@ void Input::beginFrame() {
         }
         break;
       case PendingTouch::Kind::Up:
-        if (it != touches_.end()) {
+        // So is the lifting of a finger that is not down.
+        if (it != touches_.end() && it->phase != TouchPhase::Ended) {
           it->deltaPosition = it->deltaPosition + (e.position - it->position);
           it->position = e.position;
           it->phase = TouchPhase::Ended;
-        }
-        if (e.id == pointerId_) {
-          pointerId_ = -1;
-          pointerEvents_.push_back({PointerEvent::Kind::Release, e.position});
+          pointerEvents_.push_back({PointerEvent::Kind::Release, e.id, e.position});
         }
         break;
     }
   }
   pending_.clear();
+}
+
+void Input::onFocus(bool focused) {
+  if (focused) {
+    return;
+  }
+  for (const Touch& t : touches_) {
+    if (t.phase != TouchPhase::Ended) {
+      pointerEvents_.push_back({PointerEvent::Kind::Cancel, t.fingerId, t.position});
+    }
+  }
+  touches_.clear();
+  pending_.clear();
+  for (auto& [name, down] : keys_) {
+    down = false;
+  }
+  pendingKeys_.clear();
+  for (auto& [name, value] : axes_) {
+    value = 0.0f;
+  }
+  controlHolds_ = {};
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,17 +19,36 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// One press or release of the pointer (the first touch), for the GUI passes of a frame.
+// One finger going down or up, or taken away by a focus loss, for the GUI passes of a frame.
+// Every finger gives its own events.
 struct PointerEvent {
-  enum class Kind { Press, Release };
+  enum class Kind { Press, Release, Cancel };
   Kind kind;
+  int fingerId = 0;
   Vector2 position;  // pixels, origin bottom-left
 };
 
+// What the on-screen controls hold in one frame: axes with their values and keys held down.
+struct ControlHolds {
+  std::map<std::string, float, std::less<>> axes;
+  std::set<std::string, std::less<>> keys;
+
+  bool operator==(const ControlHolds&) const = default;
+};
+
 // The touch-input layer as behaviours see it: named axes (the virtual joystick "Horizontal"
-// and "Vertical", the touch pad "Mouse X" and "Mouse Y", "Fire1", "Fire2"), key states set by
-// on-screen controls, and the current touches. A backend feeds it between frames; the World
-// turns what arrived into this frame's state at the start of the frame.
+// and "Vertical", the touch pad "Mouse X" and "Mouse Y", "Fire1", "Fire2"), key states, and the
+// current touches.
+//
+// Two sources feed it. The backend (keyboard, gamepad, script, the window's touches) sets axes,
+// keys and touches between frames; the World turns what arrived into this frame's state at the
+// start of the frame. Then the on-screen controls (engine/controls/) turn the touches into
+// control holds, once a frame, before any behaviour runs. An axis that a control holds reads
+// the control's value, and the backend's value again once the control lets go; a key reads down
+// while the backend or a control holds it, so a key held both ways is one press.
+//
+// Losing focus cancels every touch (they are gone at once, and the GUI drops their presses
+// without a click) and releases every key, axis and control hold.
 class Input {
  public:
   Input();
@@ -36,20 +56,28 @@ class Input {
   // An axis that no control provides reads 0.
   float axis(std::string_view name) const;
   bool key(std::string_view name) const;
+  // The key went down or up since the last frame, by either source.
   bool keyDown(std::string_view name) const;
   bool keyUp(std::string_view name) const;
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
 
-  // Backend side: these take effect at the next beginFrame.
+  // Backend side: axes take effect at once and hold their value; keys and touches at the
+  // next beginFrame.
   void setAxis(std::string_view name, float value);
   void setKey(std::string_view name, bool down);
   void touchDown(int id, Vector2 position);
   void touchMove(int id, Vector2 position);
   void touchUp(int id, Vector2 position);
 
+  // Control side: replaces what the on-screen controls held so far.
+  void setControlHolds(ControlHolds holds) { controlHolds_ = std::move(holds); }
+  const ControlHolds& controlHolds() const { return controlHolds_; }
+
   void beginFrame();
+  // The device's focus changed; losing it cancels and releases everything (see above).
+  void onFocus(bool focused);
 
  private:
   struct PendingTouch {
@@ -60,12 +88,12 @@ class Input {
 
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> keys_;
-  std::map<std::string, bool, std::less<>> keysBefore_;
+  std::set<std::string, std::less<>> keysBefore_;  // down by either source, last frame
   std::map<std::string, bool, std::less<>> pendingKeys_;
+  ControlHolds controlHolds_;
   std::vector<Touch> touches_;
   std::vector<PendingTouch> pending_;
   std::vector<PointerEvent> pointerEvents_;
-  int pointerId_ = -1;  // the touch acting as the pointer
 };
 
 }  // namespace engine

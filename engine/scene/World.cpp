@@ -211,6 +211,9 @@ void World::runFrame(double realSeconds) {
   input_.beginFrame();
   time_.advance(realSeconds);
   deliverDeviceNotices();
+  for (auto& s : systems_) {
+    s->readInput(*this);
+  }
   runSetUps();
   for (auto& s : systems_) {
     s->physicsStep(*this);
@@ -245,6 +248,7 @@ void World::deliverDeviceNotices() {
   std::vector<bool> focus = std::exchange(device_.pendingFocus_, {});
   for (bool focused : focus) {
     device_.focused_ = focused;
+    input_.onFocus(focused);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
       Behaviour& b = *behaviours_[i];
       if (b.loaded_ && isLive(b)) {

@@ -203,7 +203,7 @@ TEST_F(GuiTest, APressGoesToTheTopmostButtonUnderIt) {
   }
 }
 
-TEST_F(GuiTest, AHeldButtonShowsItsActiveLookUntilReleased) {
+TEST_F(GuiTest, AHeldButtonShowsItsActiveLookUntilReleasedOrTheFocusGoes) {
   GuiStyle style;
   style.normal.background = texture("up");
   style.active.background = texture("down");
@@ -217,6 +217,114 @@ TEST_F(GuiTest, AHeldButtonShowsItsActiveLookUntilReleased) {
   release({10, 10});
   stepFrames(1);
   EXPECT_EQ(textureNames(), std::vector<std::string>{"up"});
+
+  press({10, 10});
+  stepFrames(1);
+  world.device().raiseFocus(false);
+  stepFrames(1);
+  EXPECT_EQ(textureNames(), std::vector<std::string>{"up"}) << "the focus loss took the finger";
+}
+
+// Fingers press on their own: one may hold a button while another taps a second one, and each
+// keeps the one-finger rules (a click in the pass of its own release, inside the button it went
+// down on). A finger taken away by a focus loss clicks nothing.
+TEST_F(GuiTest, EveryFingerPressesItsOwnButton) {
+  script("hud", [&](Gui& g) {
+    if (g.button({0, 0, 100, 100}, "A")) {
+      clicks.push_back("A");
+    }
+    if (g.button({200, 0, 100, 100}, "B")) {
+      clicks.push_back("B");
+    }
+  });
+  stepFrames(1);
+
+  // One step: a finger goes down or up at a point (GUI pixels), or the frame is run, or focus
+  // goes away.
+  struct Step {
+    enum Kind { Down, Up, Frame, LoseFocus } kind;
+    int finger = 0;
+    Vector2 at;
+  };
+  const Vector2 onA{50, 50};
+  const Vector2 onB{250, 50};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> clicks;
+  };
+  const Case cases[] = {
+      {"a second finger taps B while the first holds A",
+       {{Step::Down, 0, onA},
+        {Step::Frame, 0, {}},
+        {Step::Down, 1, onB},
+        {Step::Up, 1, onB},
+        {Step::Frame, 0, {}},
+        {Step::Up, 0, onA},
+        {Step::Frame, 0, {}}},
+       {"B", "A"}},
+      {"both down in one frame, released in the other order",
+       {{Step::Down, 0, onA},
+        {Step::Down, 1, onB},
+        {Step::Frame, 0, {}},
+        {Step::Up, 1, onB},
+        {Step::Frame, 0, {}},
+        {Step::Up, 0, onA},
+        {Step::Frame, 0, {}}},
+       {"B", "A"}},
+      {"a finger released on another finger's button clicks neither",
+       {{Step::Down, 0, onA},
+        {Step::Down, 1, onB},
+        {Step::Frame, 0, {}},
+        {Step::Up, 0, onB},
+        {Step::Frame, 0, {}},
+        {Step::Up, 1, {150, 50}},
+        {Step::Frame, 0, {}}},
+       {}},
+      {"two fingers on one button click once each",
+       {{Step::Down, 0, onA},
+        {Step::Frame, 0, {}},
+        {Step::Down, 1, {60, 60}},
+        {Step::Frame, 0, {}},
+        {Step::Up, 0, onA},
+        {Step::Frame, 0, {}},
+        {Step::Up, 1, {60, 60}},
+        {Step::Frame, 0, {}}},
+       {"A", "A"}},
+      {"focus lost while a finger holds A, then a fresh tap on B",
+       {{Step::Down, 0, onA},
+        {Step::Frame, 0, {}},
+        {Step::LoseFocus, 0, {}},
+        {Step::Frame, 0, {}},
+        {Step::Up, 0, onA},
+        {Step::Frame, 0, {}},
+        {Step::Down, 0, onB},
+        {Step::Up, 0, onB},
+        {Step::Frame, 0, {}}},
+       {"B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks.clear();
+    for (const Step& step : c.steps) {
+      switch (step.kind) {
+        case Step::Down:
+          world.input().touchDown(step.finger, touchAt(step.at));
+          break;
+        case Step::Up:
+          world.input().touchUp(step.finger, touchAt(step.at));
+          break;
+        case Step::Frame:
+          stepFrames(1);
+          break;
+        case Step::LoseFocus:
+          world.device().raiseFocus(false);
+          world.device().raiseFocus(true);
+          break;
+      }
+    }
+    EXPECT_EQ(clicks, c.clicks);
+  }
 }
 
 TEST_F(GuiTest, AButtonImageKeepsItsShapeAndSitsByTheStyleAlignment) {

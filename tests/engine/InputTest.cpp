@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/scene/Input.h"
 
 using engine::Input;
@@ -61,19 +63,103 @@ TEST(InputTest, TouchesGoThroughTheirPhasesOverFrames) {
   EXPECT_EQ(in.touchCount(), 0);
 }
 
-TEST(InputTest, OnlyTheFirstTouchActsAsThePointer) {
+// Each finger presses and releases on its own, so the GUI can serve a second finger while the
+// first one is down; a finger lifted that was never down gives nothing.
+TEST(InputTest, EveryFingerGivesItsOwnPressAndRelease) {
   Input in;
   in.touchDown(0, {10, 10});
   in.touchDown(1, {20, 20});
-  in.touchUp(1, {20, 20});
+  in.touchUp(1, {22, 20});
+  in.touchUp(7, {5, 5});
   in.beginFrame();
-  ASSERT_EQ(in.pointerEvents().size(), 1u);
-  EXPECT_EQ(in.pointerEvents()[0].kind, PointerEvent::Kind::Press);
+  using Kind = PointerEvent::Kind;
+  struct Seen {
+    Kind kind;
+    int finger;
+    engine::Vector2 at;
+  };
+  const Seen expected[] = {
+      {Kind::Press, 0, {10, 10}}, {Kind::Press, 1, {20, 20}}, {Kind::Release, 1, {22, 20}}};
+  ASSERT_EQ(in.pointerEvents().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(in.pointerEvents()[i].kind, expected[i].kind);
+    EXPECT_EQ(in.pointerEvents()[i].fingerId, expected[i].finger);
+    EXPECT_EQ(in.pointerEvents()[i].position, expected[i].at);
+  }
   in.touchUp(0, {12, 10});
   in.beginFrame();
   ASSERT_EQ(in.pointerEvents().size(), 1u);
-  EXPECT_EQ(in.pointerEvents()[0].kind, PointerEvent::Kind::Release);
-  EXPECT_EQ(in.pointerEvents()[0].position, (engine::Vector2{12, 10}));
+  EXPECT_EQ(in.pointerEvents()[0].kind, Kind::Release);
+  EXPECT_EQ(in.pointerEvents()[0].fingerId, 0);
+}
+
+// What the on-screen controls hold lies over the backend's input: a held axis reads the
+// control's value and the backend's again once let go; a key held both ways is one press that
+// ends when the last one lets go.
+TEST(InputTest, ControlHoldsLieOverTheBackendsAxesAndKeys) {
+  Input in;
+  in.setAxis("Horizontal", 0.5f);
+  in.setKey("Space", true);
+  in.beginFrame();
+  EXPECT_TRUE(in.keyDown("Space"));
+  in.beginFrame();
+
+  in.setControlHolds({{{"Horizontal", -1.0f}}, {"Space", "LeftControl"}});
+  EXPECT_EQ(in.axis("Horizontal"), -1.0f);
+  EXPECT_EQ(in.axis("Vertical"), 0.0f);
+  EXPECT_TRUE(in.keyDown("LeftControl")) << "a control's key goes down in the frame it is held";
+  EXPECT_FALSE(in.keyDown("Space")) << "already down by the backend";
+  in.beginFrame();
+  EXPECT_FALSE(in.keyDown("LeftControl"));
+
+  in.setKey("Space", false);
+  in.beginFrame();
+  EXPECT_TRUE(in.key("Space")) << "the control still holds it";
+  EXPECT_FALSE(in.keyUp("Space"));
+
+  in.setControlHolds({});
+  EXPECT_EQ(in.axis("Horizontal"), 0.5f) << "the backend's value shows again";
+  EXPECT_TRUE(in.keyUp("Space"));
+  EXPECT_TRUE(in.keyUp("LeftControl"));
+  in.beginFrame();
+  EXPECT_FALSE(in.keyUp("Space"));
+}
+
+// Losing focus takes every finger away (the GUI hears a cancel, not a release) and lets go of
+// every key, axis and control hold; gaining it back changes nothing.
+TEST(InputTest, LosingFocusCancelsTouchesAndReleasesEverything) {
+  Input in;
+  in.touchDown(0, {10, 10});
+  in.touchDown(1, {30, 30});
+  in.setKey("LeftControl", true);
+  in.setAxis("Vertical", 1.0f);
+  in.beginFrame();
+  in.setControlHolds({{{"Fire1", 1.0f}}, {"Space"}});
+  in.touchUp(1, {30, 30});
+  in.beginFrame();
+
+  in.onFocus(true);
+  EXPECT_EQ(in.touchCount(), 2);
+  in.onFocus(false);
+  EXPECT_EQ(in.touchCount(), 0);
+  ASSERT_EQ(in.pointerEvents().size(), 2u);
+  EXPECT_EQ(in.pointerEvents()[0].kind, PointerEvent::Kind::Release) << "finger 1 came up first";
+  EXPECT_EQ(in.pointerEvents()[1].kind, PointerEvent::Kind::Cancel);
+  EXPECT_EQ(in.pointerEvents()[1].fingerId, 0);
+  for (const char* axis : {"Vertical", "Fire1"}) {
+    EXPECT_EQ(in.axis(axis), 0.0f) << axis;
+  }
+  for (const char* key : {"LeftControl", "Space"}) {
+    EXPECT_FALSE(in.key(key)) << key;
+    EXPECT_TRUE(in.keyUp(key)) << key;
+  }
+
+  in.touchMove(0, {50, 50});
+  in.touchUp(0, {50, 50});
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0) << "the cancelled finger's late events are noise";
+  EXPECT_TRUE(in.pointerEvents().empty());
 }
 
 }  // namespace
