@@ -143,6 +143,95 @@ bool tiles(float x, float y) {
   return inTile(x) && inTile(y);
 }
 
+// Distance from (x, y) to the segment from a to b.
+float distanceToSegment(float x, float y, float ax, float ay, float bx, float by) {
+  const float dx = bx - ax;
+  const float dy = by - ay;
+  const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// The on-screen touch controls: a see-through round face with a light rim and a white symbol,
+// so the game shows through them.
+constexpr Rgba kTouchFace{20, 20, 20, 90};
+constexpr Rgba kTouchRim{255, 255, 255, 170};
+constexpr Rgba kTouchSymbol{255, 255, 255, 235};
+
+Painter touchIcon(const std::function<bool(float, float)>& symbol) {
+  return [=](float x, float y) {
+    const float d = distanceFromCentre(x, y);
+    if (d > 0.5f)
+      return Rgba{0, 0, 0, 0};
+    if (d > 0.45f)
+      return kTouchRim;
+    return symbol(x, y) ? kTouchSymbol : kTouchFace;
+  };
+}
+
+bool arrowSymbol(float x, float y) {
+  const bool shaft = distanceToSegment(x, y, 0.3f, 0.7f, 0.66f, 0.34f) < 0.035f;
+  const bool head = distanceToSegment(x, y, 0.72f, 0.28f, 0.5f, 0.3f) < 0.035f ||
+                    distanceToSegment(x, y, 0.72f, 0.28f, 0.7f, 0.5f) < 0.035f;
+  const bool fletching = distanceToSegment(x, y, 0.3f, 0.7f, 0.24f, 0.6f) < 0.03f ||
+                         distanceToSegment(x, y, 0.3f, 0.7f, 0.4f, 0.76f) < 0.03f;
+  return shaft || head || fletching;
+}
+
+bool jumpSymbol(float x, float y) {
+  return distanceToSegment(x, y, 0.3f, 0.58f, 0.5f, 0.36f) < 0.045f ||
+         distanceToSegment(x, y, 0.5f, 0.36f, 0.7f, 0.58f) < 0.045f ||
+         distanceToSegment(x, y, 0.32f, 0.7f, 0.68f, 0.7f) < 0.035f;
+}
+
+// A magnifier with a plus (zoom in) or a minus.
+std::function<bool(float, float)> scopeSymbol(bool plus) {
+  return [=](float x, float y) {
+    const float d = std::hypot(x - 0.44f, y - 0.44f);
+    const bool lens = std::abs(d - 0.17f) < 0.03f;
+    const bool handle = distanceToSegment(x, y, 0.57f, 0.57f, 0.72f, 0.72f) < 0.045f;
+    const bool across = distanceToSegment(x, y, 0.36f, 0.44f, 0.52f, 0.44f) < 0.025f;
+    const bool down = plus && distanceToSegment(x, y, 0.44f, 0.36f, 0.44f, 0.52f) < 0.025f;
+    return lens || handle || across || down;
+  };
+}
+
+// A see-through rounded bar behind a control's label, for an image `aspect` times wider than
+// high.
+Painter labelBar(float aspect) {
+  return [=](float x, float y) {
+    const float half = 0.5f / aspect;  // the end caps' radius, in fractions of the width
+    const float d =
+        distanceToSegment(x, y / aspect, half, 0.5f / aspect, 1.0f - half, 0.5f / aspect);
+    if (d > half)
+      return Rgba{0, 0, 0, 0};
+    return d > half * 0.88f ? kTouchRim : kTouchFace;
+  };
+}
+
+// The joystick's base: a faint disc with a rim and four notches; its knob: a lighter disc.
+Rgba joystickBase(float x, float y) {
+  const float d = distanceFromCentre(x, y);
+  if (d > 0.5f)
+    return Rgba{0, 0, 0, 0};
+  if (d > 0.47f)
+    return kTouchRim;
+  const bool notch =
+      d > 0.36f && d < 0.42f && (std::abs(x - 0.5f) < 0.015f || std::abs(y - 0.5f) < 0.015f);
+  return notch ? kTouchRim : Rgba{20, 20, 20, 60};
+}
+
+Rgba joystickKnob(float x, float y) {
+  const float d = distanceFromCentre(x, y);
+  if (d > 0.5f)
+    return Rgba{0, 0, 0, 0};
+  return d > 0.42f ? Rgba{255, 255, 255, 220} : Rgba{210, 210, 210, 150};
+}
+
+// Where a finger rests on the touch pad: a thin ring.
+Rgba touchSpot(float x, float y) {
+  return std::abs(distanceFromCentre(x, y) - 0.42f) < 0.05f ? kTouchRim : Rgba{0, 0, 0, 0};
+}
+
 }  // namespace
 
 std::vector<TextureSynth::Image> TextureSynth::resources() {
@@ -194,6 +283,15 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
       paint("radarBlipDeer", 8, 8, disc({240, 200, 60, 255}, {60, 40, 0, 255})),
       paint("radarBlipStag", 10, 10, disc({250, 140, 30, 255}, {60, 30, 0, 255})),
       paint("radarBlipEnemy", 10, 10, disc({230, 30, 30, 255}, {255, 255, 255, 255})),
+      // The on-screen touch controls.
+      paint("touchJoystickBase", 128, 128, joystickBase),
+      paint("touchJoystickKnob", 64, 64, joystickKnob),
+      paint("touchPadSpot", 64, 64, touchSpot),
+      paint("touchFire", 64, 64, touchIcon(arrowSymbol)),
+      paint("touchJump", 64, 64, touchIcon(jumpSymbol)),
+      paint("touchScopeIn", 64, 64, touchIcon(scopeSymbol(true))),
+      paint("touchScopeOut", 64, 64, touchIcon(scopeSymbol(false))),
+      paint("touchLabel", 128, 48, labelBar(128.0f / 48.0f)),
   };
 }
 

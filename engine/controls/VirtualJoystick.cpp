@@ -18,8 +18,9 @@ Vector2 stickValue(Vector2 offset, float deadZone) {
   if (!std::isfinite(length) || length <= deadZone) {
     return Vector2::zero();
   }
+  // Divided first, so that a push along one axis reads exactly 1 there.
   const float scaled = std::min(1.0f, (length - deadZone) / (1.0f - deadZone));
-  return offset * (scaled / length);
+  return offset / length * scaled;
 }
 
 Rect centredSquare(Vector2 centre, float size) {
@@ -79,7 +80,7 @@ void VirtualJoystick::track(const std::vector<Touch>& fingers, const ControlFram
   if (!std::isfinite(length)) {
     offset_ = Vector2::zero();
   } else if (length > radiusPixels) {
-    offset_ = offset * (radiusPixels / length);
+    offset_ = offset / length * radiusPixels;
   } else {
     offset_ = offset;
   }

@@ -374,6 +374,87 @@ TEST_F(SandboxTest, TurningTowardADeerAndFiringKillsItScoresAndStoresTheBest) {
   EXPECT_EQ(complaints(sandbox.world.log().lines()), std::vector<std::string>{});
 }
 
+// --------------------------------------------------------------- touch controls
+
+// The middles of the sandbox's on-screen controls on its 1280 x 800 screen, in touch pixels
+// from the bottom-left corner, for scripts.
+constexpr const char* kJoystickRest = R"("x": 192, "y": 176)";
+constexpr const char* kJoystickAhead = R"("x": 192, "y": 296)";  // beyond the rim, straight up
+constexpr const char* kFireControl = R"("x": 1152, "y": 104)";
+constexpr const char* kMountControl = R"("x": 1152, "y": 540)";  // RIDE, then WALK
+
+std::string touch(double at, const char* kind, int finger, const std::string& where) {
+  return R"({"at": )" + std::to_string(at) + R"(, "touch": ")" + kind + R"(", "id": )" +
+         std::to_string(finger) + ", " + where + "}\n";
+}
+
+std::size_t countOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::size_t firstOf(const std::vector<std::string>& lines, const std::string& line,
+                    std::size_t from = 0) {
+  return static_cast<std::size_t>(
+      std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line) -
+      lines.begin());
+}
+
+// A phone player's run: the left thumb walks with the joystick while the right one taps fire,
+// then rides off and gets down again with the RIDE and WALK controls.
+TEST_F(SandboxTest, ThePlayerWalksFiresRidesAndDismountsByTouch) {
+  const std::string script =
+      touch(0.5, "down", 0, kJoystickRest) + touch(0.6, "move", 0, kJoystickAhead) +
+      touch(2.0, "down", 1, kFireControl) + touch(2.2, "up", 1, kFireControl) +
+      touch(5.0, "up", 0, kJoystickAhead) + touch(6.0, "down", 2, kMountControl) +
+      touch(6.1, "up", 2, kMountControl) + touch(7.5, "down", 2, kMountControl) +
+      touch(7.6, "up", 2, kMountControl);
+  const std::vector<std::string> lines = splitLines(play(script, 9));
+
+  const std::size_t walk = firstOf(lines, "walk");
+  const std::size_t shot = firstOf(lines, "attacking with just player");
+  const std::size_t walkAfterShot = firstOf(lines, "walk", shot);
+  const std::size_t ride = firstOf(lines, "InputRightControl");
+  const std::size_t dismount = firstOf(lines, "InputEscape");
+  EXPECT_LT(walk, shot) << "walking by touch before the shot";
+  EXPECT_LT(shot, walkAfterShot) << "still walking once the shot is over";
+  EXPECT_LT(walkAfterShot, ride);
+  EXPECT_LT(ride, dismount);
+  EXPECT_LT(dismount, lines.size()) << "never dismounted";
+  EXPECT_NEAR(static_cast<double>(countOf(lines, "attacking with just player")), kShotWindowFrames,
+              2)
+      << "one tap, one shot";
+  EXPECT_EQ(complaints(lines), std::vector<std::string>{});
+}
+
+// The fire control held when the app loses focus: the finger's lifting never arrives, yet the
+// archer shoots only the shot already begun.
+TEST_F(SandboxTest, FocusLostWhileFireIsHeldStopsTheShooting) {
+  const std::string script = touch(0.5, "down", 0, kFireControl) +
+                             R"({"at": 1, "focus": false}
+{"at": 1.5, "focus": true}
+)";
+  const std::vector<std::string> lines = splitLines(play(script, 10));
+  EXPECT_NEAR(static_cast<double>(countOf(lines, "attacking with just player")), kShotWindowFrames,
+              2);
+  EXPECT_EQ(complaints(lines), std::vector<std::string>{});
+}
+
+// A swipe on the touch pad turns the archer by the distance swiped, whatever its pace: 0.6
+// screen heights at a sensitivity of 1.5 and 50 degrees per unit, 45 degrees to the right.
+TEST_F(SandboxTest, ASwipeOnTheTouchPadTurnsTheArcher) {
+  std::string script = touch(0.5, "down", 0, R"("x": 700, "y": 400)");
+  for (int i = 1; i <= 10; ++i) {
+    script += touch(0.5 + 0.1 * i, "move", 0,
+                    R"("x": )" + std::to_string(700 + 48 * i) + R"(, "y": 400)");
+  }
+  script += touch(1.6, "up", 0, R"("x": 1180, "y": 400)");
+  SandboxWorld sandbox(script);
+  engine::Transform& player = sandbox.object("Player");
+  sandbox.run(2 * kFramesPerSecond);
+  EXPECT_NEAR(player.eulerAngles().y, 45.0f, 0.5f);
+  EXPECT_EQ(complaints(sandbox.world.log().lines()), std::vector<std::string>{});
+}
+
 // --------------------------------------------------------------- wiring
 
 // A clip names the state that a behaviour plays on some model; a clip without one is only
