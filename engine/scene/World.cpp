@@ -211,13 +211,9 @@ void World::runFrame(double realSeconds) {
   input_.beginFrame();
   time_.advance(realSeconds);
   deliverDeviceNotices();
-  for (auto& s : systems_) {
-    s->readInput(*this);
-  }
+  forEachSystem([&](EngineSystem& s) { s.readInput(*this); });
   runSetUps();
-  for (auto& s : systems_) {
-    s->physicsStep(*this);
-  }
+  forEachSystem([&](EngineSystem& s) { s.physicsStep(*this); });
   runSteps();
   scheduler_.runDue();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
@@ -226,15 +222,9 @@ void World::runFrame(double realSeconds) {
       guarded(b, "afterStep", [&] { b.afterStep(); });
     }
   }
-  for (auto& s : systems_) {
-    s->animate(*this);
-  }
-  for (auto& s : systems_) {
-    s->render(*this);
-  }
-  for (auto& s : systems_) {
-    s->guiPasses(*this);
-  }
+  forEachSystem([&](EngineSystem& s) { s.animate(*this); });
+  forEachSystem([&](EngineSystem& s) { s.render(*this); });
+  forEachSystem([&](EngineSystem& s) { s.guiPasses(*this); });
   endFrame();
 }
 

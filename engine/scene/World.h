@@ -165,6 +165,9 @@ class World {
   void compact();
   SceneObject& copyTree(const SceneObject& original, Transform* parent, class CloneMap& map);
   bool isLive(const Behaviour& b) const;
+  // By index: a system may be added while the systems run (audio first used in a GUI pass).
+  template <class F>
+  void forEachSystem(F&& f);
 
   Log log_;
   Time time_;
@@ -216,6 +219,13 @@ T& World::addSystem(std::unique_ptr<T> system) {
   T& ref = *system;
   systems_.push_back(std::move(system));
   return ref;
+}
+
+template <class F>
+void World::forEachSystem(F&& f) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    f(*systems_[i]);
+  }
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/EngineFixture.h"
 
 using test::EngineFixture;
@@ -41,6 +43,32 @@ TEST_F(LifecycleTest, PointerEventsGetOneGuiPassEachBetweenLayoutAndRepaint) {
   EXPECT_EQ(
       linesStartingWith("a gui"),
       (std::vector<std::string>{"a gui layout", "a gui press", "a gui release", "a gui repaint"}));
+}
+
+// A system that joins the world on its first use, as audio does.
+class LateSystem : public engine::EngineSystem {
+ public:
+  explicit LateSystem(engine::Log& log) : log_(log) {}
+  void guiPasses(engine::World& /*world*/) override { log_.write("late system gui"); }
+
+ private:
+  engine::Log& log_;
+};
+
+// Adds the late system from its first GUI pass, while the world is walking its systems.
+class LateSystemUser : public engine::Behaviour {
+ public:
+  void guiPass() override {
+    if (world().system<LateSystem>() == nullptr) {
+      world().addSystem(std::make_unique<LateSystem>(world().log()));
+    }
+  }
+};
+
+TEST_F(LifecycleTest, ASystemFirstUsedDuringTheFrameJoinsItSafely) {
+  spawn("user").addComponent<LateSystemUser>();
+  stepFrames(2);
+  EXPECT_EQ(world.log().count("late system gui"), 2u) << "it runs in the frame it joined";
 }
 
 TEST_F(LifecycleTest, BehaviourEnabledLaterGetsItsSetUpThen) {
