@@ -292,6 +292,10 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
       paint("touchScopeIn", 64, 64, touchIcon(scopeSymbol(true))),
       paint("touchScopeOut", 64, 64, touchIcon(scopeSymbol(false))),
       paint("touchLabel", 128, 48, labelBar(128.0f / 48.0f)),
+      // The start scene: the splash, the internet-required canvas and the low-memory dialogue.
+      paint("splashScreen", 256, 160, panel({25, 45, 20, 255}, {230, 190, 60, 255})),
+      paint("internetRequiredPanel", 256, 160, panel({20, 20, 40, 240}, {220, 120, 40, 255})),
+      paint("lowMemoryPanel", 256, 160, panel({40, 20, 20, 240}, {230, 190, 60, 255})),
   };
 }
 

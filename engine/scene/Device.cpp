@@ -15,4 +15,9 @@ void Device::openUrl(const std::string& url) {
   }
 }
 
+bool Device::startAction(const std::string& action) {
+  requestedActions_.push_back(action);
+  return false;
+}
+
 }  // namespace engine

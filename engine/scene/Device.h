@@ -49,6 +49,12 @@ class Device {
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
   void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
 
+  // Starts a platform action by its name (such as a system settings screen). The desktop and
+  // headless devices have none of the phone's actions: the request is recorded and nothing is
+  // started, so this returns false.
+  bool startAction(const std::string& action);
+  const std::vector<std::string>& requestedActions() const { return requestedActions_; }
+
  private:
   friend class World;
   struct LowMemoryHandler {
@@ -64,6 +70,7 @@ class Device {
   bool quitRequested_ = false;
   bool activityIndicator_ = false;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> requestedActions_;
   std::unique_ptr<UrlOpener> opener_;
 };
 

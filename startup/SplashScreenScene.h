@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentType.h"
+
+// The splash timer of the start scene: online, it moves on to the menu scene 3 s after it
+// becomes live; offline it leaves the start scene to the internet gate.
+class SplashScreenScene : public engine::Behaviour {
+ public:
+  static void describe(engine::ComponentTypeBuilder<SplashScreenScene>& t);
+
+  void setUp() override;
+
+  // Timed callback: loads the menu scene.
+  void LoadNextScene();
+};
