@@ -56,7 +56,7 @@ void OpenInternetCanvas::startSceneLoaded() {
 }
 
 void OpenInternetCanvas::onFocus(bool focused) {
-  if (!focused || !running_) {
+  if (!focused) {
     return;
   }
   const bool online = CheckInternetConnectionScript::isInternetConnected(world());

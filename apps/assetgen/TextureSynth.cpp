@@ -296,6 +296,8 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
       paint("splashScreen", 256, 160, panel({25, 45, 20, 255}, {230, 190, 60, 255})),
       paint("internetRequiredPanel", 256, 160, panel({20, 20, 40, 240}, {220, 120, 40, 255})),
       paint("lowMemoryPanel", 256, 160, panel({40, 20, 20, 240}, {230, 190, 60, 255})),
+      // The menu scene's privacy canvas.
+      paint("privacyPanel", 256, 160, panel({15, 30, 45, 240}, {200, 200, 200, 255})),
   };
 }
 
