@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class EngineFixture : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   void stepFrames(int n = 1) { world.runFrames(n, kFrame); }
-  void stepSeconds(double seconds) { stepFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  void stepSeconds(double seconds) { stepFrames(static_cast<int>(std::lround(seconds * 60.0))); }
   engine::SceneObject& spawn(const std::string& name, engine::SceneObject* parent = nullptr) {
     engine::SceneObject& o = world.createObject(name);
     if (parent != nullptr) {
