@@ -61,6 +61,33 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       line.headless = true;
     } else if (a == "--offline") {
       line.offline = true;
+    } else if (a == "--fullscreen") {
+      line.fullscreen = true;
+    } else if (a == "--fixed-step") {
+      line.fixedStep = true;
+    } else if (a == "--window") {
+      const std::string* v = value();
+      if (!v)
+        return std::nullopt;
+      const std::size_t x = v->find('x');
+      int w = 0;
+      int h = 0;
+      if (x == std::string::npos || !parseNumber(v->substr(0, x), w) ||
+          !parseNumber(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        error = "--window takes WIDTHxHEIGHT in pixels, 64 to 16384 each, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      line.windowWidth = w;
+      line.windowHeight = h;
+    } else if (a == "--screenshot") {
+      const std::string* v = value();
+      if (!v)
+        return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+      line.screenshotFile = *v;
     } else if (a == "--frames" || a == "--seconds" || a == "--dump-gui") {
       const std::string* v = value();
       if (!v)
@@ -109,6 +136,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       return std::nullopt;
     }
   }
+  if (!line.screenshotFile.empty()) {
+    if (line.headless) {
+      error = "--screenshot needs a window, not --headless";
+      return std::nullopt;
+    }
+    if (!line.frames || *line.frames < 1) {
+      error = "--screenshot takes the picture of the last frame: give --frames N (N >= 1)";
+      return std::nullopt;
+    }
+  }
   return line;
 }
 
@@ -116,8 +153,14 @@ std::string CommandLine::usage() {
   return "usage: stagbow [--headless] [flags]\n"
          "       stagbow store list | get KEY | set KEY VALUE [--int|--float] [--data-dir DIR]\n"
          "\n"
+         "With a display the game opens a window; without one it runs headless by itself.\n"
          "  --headless         run without a window: a fixed step of 1/60 s, a 1280 x 800\n"
          "                     screen, the engine log printed as it is written\n"
+         "  --window WxH       the window's size in pixels (default 1280x800)\n"
+         "  --fullscreen       start full screen (F11 switches)\n"
+         "  --fixed-step       every frame is 1/60 s of game time, as headless, so that a\n"
+         "                     script and seed give the same game log in a window\n"
+         "  --screenshot FILE  write the last frame's picture (see --frames) as PNG, then end\n"
          "  --scene NAME|INDEX start in this scene (default: build index 0)\n"
          "  --frames N         stop after N frames (default: run until the game quits or\n"
          "                     the program is interrupted)\n"

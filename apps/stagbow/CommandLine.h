@@ -18,6 +18,13 @@ struct CommandLine {
   std::string logFile;
   std::string scriptFile;
   std::optional<std::int64_t> dumpGuiFrame;
+  // The window: its size in pixels, full screen, every frame 1/60 s of game time as headless,
+  // and a picture of the last frame (--frames N) written to a PNG file.
+  int windowWidth = 1280;
+  int windowHeight = 800;
+  bool fullscreen = false;
+  bool fixedStep = false;
+  std::string screenshotFile;
   // `stagbow store list|get KEY|set KEY VALUE [--int|--float]`
   std::vector<std::string> storeCommand;
   enum class ValueType { String, Int, Float } storeValueType = ValueType::String;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
+#include "platform/desktop/GameWindow.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
 #include "state/GameState.h"
@@ -91,7 +93,8 @@ int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& er
   return store->save() ? 0 : 2;
 }
 
-int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
+            const platform::WindowOpener* openWindow) {
   std::optional<platform::InputScript> script;
   if (!line.scriptFile.empty()) {
     try {
@@ -156,26 +159,56 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
     world.device().setReachability(engine::NetworkReachability::NotReachable);
   }
 
-  platform::HeadlessRunner runner(world, line.seed);
-  if (script) {
-    runner.setScript(std::move(*script));
+  std::unique_ptr<platform::GameWindow> window;
+  if (!line.headless) {
+    if (openWindow && *openWindow) {
+      window = (*openWindow)(
+          platform::WindowOptions{line.windowWidth, line.windowHeight, line.fullscreen,
+                                  line.fixedStep, line.screenshotFile},
+          err);
+    } else {
+      err << "stagbow: this build opens no window; running headless\n";
+    }
+    if (!window && !line.screenshotFile.empty()) {
+      err << "stagbow: --screenshot needs a window\n";
+      return 2;
+    }
   }
+  std::function<void(std::int64_t)> afterFrame;
   if (line.dumpGuiFrame) {
-    runner.setAfterFrame([&, frame = *line.dumpGuiFrame](std::int64_t ran) {
+    afterFrame = [&, frame = *line.dumpGuiFrame](std::int64_t ran) {
       if (ran == frame) {
         out << "GUI draw list of frame " << frame << ":\n"
             << engine::Gui::of(world).drawList().dump();
       }
-    });
+    };
+  }
+  std::optional<platform::HeadlessRunner> runner;
+  if (window) {
+    world.random().setSeed(line.seed);
+    window->attach(world);
+    if (script) {
+      window->setScript(std::move(*script));
+    }
+    window->setAfterFrame(afterFrame);
+  } else {
+    runner.emplace(world, line.seed);
+    if (script) {
+      runner->setScript(std::move(*script));
+    }
+    runner->setAfterFrame(afterFrame);
   }
   world.start(startScene);
 
   interrupted = false;
   auto previousInt = std::signal(SIGINT, onSignal);
   auto previousTerm = std::signal(SIGTERM, onSignal);
-  const std::int64_t ran = runner.run(line.frames, &interrupted);
+  bool ok = true;
+  const std::int64_t ran = window ? window->run(world, line.frames, &interrupted, ok)
+                                  : runner->run(line.frames, &interrupted);
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
+  window.reset();
 
   world.store().save();
   out.flush();
@@ -185,12 +218,13 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err) {
   for (const auto& e : world.store().entries()) {
     err << "stagbow: stored " << e.key << " = " << describe(e.value) << '\n';
   }
-  return 0;
+  return ok ? 0 : 2;
 }
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const platform::WindowOpener* openWindow) {
   std::string error;
   const std::optional<CommandLine> line = CommandLine::parse(args, error);
   if (!line) {
@@ -204,8 +238,5 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!line->storeCommand.empty()) {
     return runStoreCommand(*line, out, err);
   }
-  if (!line->headless) {
-    err << "stagbow: this build has no window yet; running headless\n";
-  }
-  return runGame(*line, out, err);
+  return runGame(*line, out, err, openWindow);
 }

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
-// The stagbow program: a game run (headless for now) or a store command. Returns the exit
-// status: 0 normal end, 1 a store key not found, 2 bad flags, script or content.
-int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+#include "platform/desktop/GameWindow.h"
+
+// The stagbow program: a game run or a store command. A game run opens a window through
+// openWindow unless it is headless, there is no opener or no display. Returns the exit status:
+// 0 normal end, 1 a store key not found, 2 bad flags, script or content, or a screenshot that
+// could not be taken.
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const platform::WindowOpener* openWindow = nullptr);

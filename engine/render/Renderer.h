@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// Makes its object visible in the 3D view. Only the switch exists so far: a disabled renderer
-// hides its object without deactivating it, so the object's behaviours and animation go on.
+// Makes its object visible in the 3D view; MeshRenderer says what it shows. A disabled
+// renderer hides its object without deactivating it, so the object's behaviours and animation
+// go on.
 class Renderer : public Component {
  public:
   static void describe(ComponentTypeBuilder<Renderer>& t);

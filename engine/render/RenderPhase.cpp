@@ -1,0 +1,161 @@
+#include "engine/render/RenderPhase.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/gui/Gui.h"
+#include "engine/physics/Terrain.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TerrainMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+constexpr float kShadowFadeHeight = 3.0f;  // metres above the ground where a shadow is gone
+
+}  // namespace
+
+RenderPhase& RenderPhase::of(World& world) {
+  if (RenderPhase* existing = world.system<RenderPhase>()) {
+    return *existing;
+  }
+  return world.addSystem(std::make_unique<RenderPhase>());
+}
+
+Vector3 RenderPhase::defaultLightDirection() {
+  return Vector3{0.45f, -0.75f, 0.5f}.normalized();
+}
+
+void RenderPhase::render(World& world) {
+  collect(world);
+}
+
+const Matrix4& RenderPhase::worldMatrix(const Transform& t) {
+  if (auto found = matrices_.find(&t); found != matrices_.end()) {
+    return found->second;
+  }
+  Matrix4 local = Matrix4::trs(t.localPosition(), t.localRotation(), t.localScale());
+  if (Ref<Transform> parent = t.parent()) {
+    local = worldMatrix(*parent) * local;
+  }
+  return matrices_.emplace(&t, local).first->second;
+}
+
+void RenderPhase::collect(World& world) {
+  matrices_.clear();
+  frame_.items.clear();
+  frame_.shadows.clear();
+  frame_.width = world.screen().width();
+  frame_.height = world.screen().height();
+
+  const Ref<RenderSettings> settings = world.findComponent<RenderSettings>();
+  const RenderSettings defaults;
+  const RenderSettings& s = settings ? *settings : defaults;
+  frame_.skyTop = s.skyTopColor;
+  frame_.skyHorizon = s.skyHorizonColor;
+  frame_.ambient = s.ambientColor;
+  frame_.fog = s.fog;
+  frame_.fogColor = s.fogColor;
+  frame_.fogStart = s.fogStart;
+  frame_.fogEnd = std::max(s.fogEnd, s.fogStart + 0.01f);
+
+  if (const Ref<Light> light = world.findComponent<Light>()) {
+    frame_.lightDirection = light->transform().forward().normalized();
+    const float i = std::max(0.0f, light->intensity);
+    frame_.lightColor = {light->color.r * i, light->color.g * i, light->color.b * i, 1.0f};
+  } else {
+    frame_.lightDirection = defaultLightDirection();
+    frame_.lightColor = Light().color;
+  }
+
+  const Ref<Camera> camera = Camera::main(world);
+  frame_.hasCamera = static_cast<bool>(camera);
+  if (camera) {
+    const Transform& t = camera->transform();
+    frame_.cameraPosition = t.position();
+    frame_.view = Matrix4::view(frame_.cameraPosition, t.rotation());
+    const float near = std::max(camera->nearClipPlane, 0.001f);
+    frame_.projection =
+        Matrix4::perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), camera->aspect(), near,
+                             std::max(camera->farClipPlane, near * 2.0f));
+  }
+
+  frame_.ground.reset();
+  if (const Ref<Terrain> terrain = Terrain::activeTerrain(world); terrain && terrain->terrainData) {
+    if (groundData_ != terrain->terrainData) {
+      groundData_ = terrain->terrainData;
+      groundMesh_ = TerrainMesh::build(*groundData_);
+    }
+    frame_.ground =
+        RenderFrame::Ground{groundMesh_, Matrix4::translation(terrain->transform().position()),
+                            TerrainMesh::groundTexture()};
+  }
+
+  collectModels(world);
+  frame_.gui = &Gui::of(world).drawList();
+}
+
+void RenderPhase::collectModels(World& world) {
+  for (const Ref<MeshRenderer>& r : world.findComponents<MeshRenderer>()) {
+    if (!r->enabled()) {
+      continue;
+    }
+    const Transform& t = r->transform();
+    const std::size_t first = frame_.items.size();
+    if (r->model) {
+      for (const Model::Part& part : r->model->parts()) {
+        Ref<Transform> node = part.node.empty() ? Ref<Transform>() : t.find(part.node);
+        const Matrix4& base = node ? worldMatrix(*node) : worldMatrix(t);
+        frame_.items.push_back({PrimitiveMesh::get(part.shape),
+                                base * Matrix4::trs(part.position, part.rotation, part.scale),
+                                Color{part.color.r * r->color.r, part.color.g * r->color.g,
+                                      part.color.b * r->color.b, part.color.a * r->color.a},
+                                r->texture});
+      }
+    } else if (const auto shape = r->shape()) {
+      frame_.items.push_back({PrimitiveMesh::get(*shape), worldMatrix(t), r->color, r->texture});
+    }
+    if (!r->castShadow || first == frame_.items.size()) {
+      continue;
+    }
+    // The shadow covers the box around the model's parts as seen from above.
+    Vector3 lo{1e30f, 1e30f, 1e30f};
+    Vector3 hi{-1e30f, -1e30f, -1e30f};
+    for (std::size_t i = first; i < frame_.items.size(); ++i) {
+      const RenderFrame::Item& item = frame_.items[i];
+      const Vector3 a = item.mesh->boundsMin();
+      const Vector3 b = item.mesh->boundsMax();
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p = item.model.transformPoint(
+            {(corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z});
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      }
+    }
+    addShadow(world, lo, hi);
+  }
+}
+
+void RenderPhase::addShadow(World& world, const Vector3& boundsMin, const Vector3& boundsMax) {
+  const Ref<Terrain> terrain = Terrain::activeTerrain(world);
+  if (!terrain || !terrain->terrainData || !boundsMin.isFinite() || !boundsMax.isFinite()) {
+    return;
+  }
+  const Vector3 centre = (boundsMin + boundsMax) * 0.5f;
+  const float ground = terrain->sampleHeight(centre) + terrain->transform().position().y;
+  const float above = std::max(0.0f, boundsMin.y - ground);
+  const float strength = 1.0f - std::min(1.0f, above / kShadowFadeHeight);
+  const float radius = 0.6f * std::max(boundsMax.x - boundsMin.x, boundsMax.z - boundsMin.z);
+  if (strength > 0.0f && radius > 0.05f) {
+    frame_.shadows.push_back({{centre.x, ground, centre.z}, radius, strength});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/scene/EngineSystem.h"
+
+namespace engine {
+
+class Transform;
+class TerrainData;
+
+// Collects what the frame draws in the world's rendering step: the main camera's view, the
+// scene's light, sky and fog, the active terrain, and every enabled MeshRenderer on an active
+// object. It holds no graphics state: a backend draws the collected frame after the world's
+// frame. Added to a world by its first use, so headless runs do not collect.
+class RenderPhase : public EngineSystem {
+ public:
+  static RenderPhase& of(World& world);
+
+  void render(World& world) override;
+  // Collects at once, outside a frame (for a first picture before any frame ran).
+  void collect(World& world);
+  const RenderFrame& frame() const { return frame_; }
+
+  // A direction the light shines when the scene has no Light.
+  static Vector3 defaultLightDirection();
+
+ private:
+  const Matrix4& worldMatrix(const Transform& t);
+  void collectModels(World& world);
+  void addShadow(World& world, const Vector3& boundsMin, const Vector3& boundsMax);
+
+  RenderFrame frame_;
+  std::unordered_map<const Transform*, Matrix4> matrices_;  // this frame's, by transform
+  std::shared_ptr<const TerrainData> groundData_;           // what groundMesh_ was built from
+  std::shared_ptr<const Mesh> groundMesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "platform/desktop/FontAtlas.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+namespace {
+
+constexpr int kFirstChar = 32;
+constexpr int kCharCount = 224;  // through U+00FF
+
+std::atomic<std::uint64_t> nextImageId{1};
+
+// The code points of UTF-8 text; a broken sequence reads as '?'.
+std::vector<std::uint32_t> decode(const std::string& text) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    std::uint32_t cp = extra == 0 ? c : c & (0x3fu >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      ok = ok && (cc >> 6) == 2;
+      cp = (cp << 6) | (cc & 0x3fu);
+    }
+    out.push_back(ok ? cp : '?');
+    i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+  }
+  return out;
+}
+
+int glyphIndex(std::uint32_t cp) {
+  if (cp < kFirstChar || cp >= kFirstChar + kCharCount) {
+    cp = '?';
+  }
+  return static_cast<int>(cp) - kFirstChar;
+}
+
+}  // namespace
+
+struct FontAtlas::Baked {
+  Image image;
+  std::vector<stbtt_bakedchar> chars;
+  float ascent = 0;
+  float lineHeight = 0;
+};
+
+std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the font " + file.string();
+    return nullptr;
+  }
+  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (data.size() < 12 || stbtt_GetNumberOfFonts(data.data()) < 1 ||
+      !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    error = file.string() + " is not a TrueType font";
+    return nullptr;
+  }
+  return std::unique_ptr<FontAtlas>(new FontAtlas(std::move(data)));
+}
+
+FontAtlas::FontAtlas(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
+
+FontAtlas::Baked& FontAtlas::baked(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 256);
+  auto& slot = sizes_[pixelSize];
+  if (slot) {
+    return *slot;
+  }
+  auto b = std::make_shared<Baked>();
+  b->chars.resize(kCharCount);
+  // Room for every character: about pixelSize squared each, in a square power of two.
+  int side = 64;
+  while (side * side < kCharCount * (pixelSize + 2) * (pixelSize + 2)) {
+    side *= 2;
+  }
+  for (;; side *= 2) {
+    b->image.alpha.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+    if (stbtt_BakeFontBitmap(data_.data(), 0, static_cast<float>(pixelSize), b->image.alpha.data(),
+                             side, side, kFirstChar, kCharCount, b->chars.data()) > 0) {
+      break;
+    }
+  }
+  b->image.pixelSize = pixelSize;
+  b->image.width = side;
+  b->image.height = side;
+  b->image.id = nextImageId++;
+  stbtt_fontinfo info;
+  stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+  int ascent = 0;
+  int descent = 0;
+  int gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+  b->ascent = static_cast<float>(ascent) * scale;
+  b->lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+  slot = std::move(b);
+  return *slot;
+}
+
+const FontAtlas::Image& FontAtlas::image(int pixelSize) {
+  return baked(pixelSize).image;
+}
+
+float FontAtlas::lineWidth(const std::string& line, int pixelSize) {
+  Baked& b = baked(pixelSize);
+  float width = 0;
+  for (std::uint32_t cp : decode(line)) {
+    width += b.chars[static_cast<std::size_t>(glyphIndex(cp))].xadvance;
+  }
+  return width;
+}
+
+std::vector<FontAtlas::Quad> FontAtlas::layout(const std::string& text, const engine::Rect& rect,
+                                               int pixelSize, engine::TextAlignment alignment) {
+  Baked& b = baked(pixelSize);
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  const int a = static_cast<int>(alignment);
+  const int column = a % 3;  // left, centre, right
+  const int row = a / 3;     // upper, middle, lower
+  const float blockHeight = b.lineHeight * static_cast<float>(lines.size());
+  float top = rect.yMin();
+  if (row == 1) {
+    top += 0.5f * (std::abs(rect.height) - blockHeight);
+  } else if (row == 2) {
+    top += std::abs(rect.height) - blockHeight;
+  }
+  std::vector<Quad> quads;
+  float baseline = std::round(top + b.ascent);
+  for (const std::string& line : lines) {
+    const float width = lineWidth(line, pixelSize);
+    float x = rect.xMin();
+    if (column == 1) {
+      x += 0.5f * (std::abs(rect.width) - width);
+    } else if (column == 2) {
+      x += std::abs(rect.width) - width;
+    }
+    x = std::round(x);
+    float y = baseline;
+    for (std::uint32_t cp : decode(line)) {
+      stbtt_aligned_quad q;
+      stbtt_GetBakedQuad(b.chars.data(), b.image.width, b.image.height, glyphIndex(cp), &x, &y, &q,
+                         1);
+      if (q.x1 > q.x0 && q.y1 > q.y0) {
+        quads.push_back({q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1});
+      }
+    }
+    baseline += b.lineHeight;
+  }
+  return quads;
+}
+
+}  // namespace platform

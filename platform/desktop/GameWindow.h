@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/scene/World.h"
+#include "platform/headless/InputScript.h"
+
+namespace platform {
+
+struct WindowOptions {
+  int width = 1280;  // pixels
+  int height = 800;
+  bool fullscreen = false;
+  // Every frame 1/60 s of game time, as headless runs; otherwise the real time of the last
+  // frame, at most kMaxFrameSeconds.
+  bool fixedStep = false;
+  std::string screenshotFile;  // the picture of the last frame of a run of limited length
+};
+
+// A window that shows a World and feeds it the player's input, frame by frame in the same
+// order as a headless run.
+class GameWindow {
+ public:
+  static constexpr double kStep = 1.0 / 60.0;
+  static constexpr double kMaxFrameSeconds = 1.0 / 15.0;  // a stall does not fling objects
+
+  virtual ~GameWindow() = default;
+
+  // Before the first scene is built: the window's sound and drawing join the world.
+  virtual void attach(engine::World& world) = 0;
+  virtual void setScript(InputScript script) = 0;
+  // Called after each frame with the number of frames run so far.
+  virtual void setAfterFrame(std::function<void(std::int64_t)> f) = 0;
+  // Runs until `frames` frames have passed (forever when absent), the game or the window asked
+  // to quit, or `stop` became true; returns the frames run. False in `ok` when the screenshot
+  // could not be written (said on `err`).
+  virtual std::int64_t run(engine::World& world, std::optional<std::int64_t> frames,
+                           const std::atomic<bool>* stop, bool& ok) = 0;
+};
+
+// Opens a window, or returns null after one line on `err` saying why (no display): the
+// program then runs headless.
+using WindowOpener =
+    std::function<std::unique_ptr<GameWindow>(const WindowOptions& options, std::ostream& err)>;
+
+}  // namespace platform

@@ -1,0 +1,245 @@
+#include "platform/desktop/gl/DesktopWindow.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPhase.h"
+#include "platform/desktop/PngFile.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void smooth(double& average, double sample) {
+  average = average == 0 ? sample : average * 0.9 + sample * 0.1;
+}
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> DesktopWindow::open(const WindowOptions& options, std::ostream& err) {
+  if (!hasDisplay()) {
+    err << "stagbow: no display; running headless\n";
+    return nullptr;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    err << "stagbow: no display (" << SDL_GetError() << "); running headless\n";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  SDL_Window* window = SDL_CreateWindow("Stagbow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+  if (window == nullptr) {
+    err << "stagbow: no window could open (" << SDL_GetError() << "); running headless\n";
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) {
+    err << "stagbow: no OpenGL 3.3 context (" << SDL_GetError() << "); running headless\n";
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  try {
+    return std::unique_ptr<GameWindow>(new DesktopWindow(options, window, context, err));
+  } catch (const std::exception& e) {
+    err << "stagbow: the window cannot draw (" << e.what() << "); running headless\n";
+    return nullptr;
+  }
+}
+
+DesktopWindow::DesktopWindow(const WindowOptions& options, SDL_Window* window,
+                             SDL_GLContext context, std::ostream& err)
+    : options_(options), window_(window), context_(context), err_(err) {
+  try {
+    SDL_GL_SetSwapInterval(1);  // vsync where the driver has it
+    err_ << "stagbow: OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " on "
+         << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << '\n';
+    std::string error;
+    font_ = FontAtlas::load(FontAtlas::kDefaultFont, error);
+    if (!font_) {
+      err_ << "stagbow: " << error << "; text is not drawn\n";
+    }
+    renderer_ = std::make_unique<GlRenderer>(font_.get());
+    audio_ = OpenAlBackend::open(error);
+    if (!audio_) {
+      err_ << "stagbow: " << error << "; sounds are not played\n";
+    }
+  } catch (...) {
+    renderer_.reset();
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw;
+  }
+}
+
+DesktopWindow::~DesktopWindow() {
+  renderer_.reset();  // its OpenGL objects go while the context is there
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void DesktopWindow::attach(engine::World& world) {
+  engine::RenderPhase::of(world);
+  // The physics system exists from now on, so a second clock after it marks its end.
+  engine::PhysicsWorld::of(world);
+  if (auto* first = world.system<PhaseClock>()) {
+    times_ = first->times();
+    world.addSystem(std::make_unique<PhaseClock>(false, times_));
+  }
+  if (audio_) {
+    listener_ = audio_.get();
+    engine::AudioSystem::of(world).setBackend(std::move(audio_));
+  }
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  world.screen().setSize(w, h);
+}
+
+void DesktopWindow::pollEvents(engine::World& world) {
+  int ww = 0;
+  int wh = 0;
+  int dw = 0;
+  int dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  const engine::Vector2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
+  const engine::Vector2 drawableSize{static_cast<float>(dw), static_cast<float>(dh)};
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      SDL_GL_GetDrawableSize(window_, &dw, &dh);
+      world.screen().setSize(dw, dh);
+    }
+    switch (input_.handle(event, world, windowSize, drawableSize)) {
+      case DesktopInput::Command::Quit:
+        world.device().quit();
+        break;
+      case DesktopInput::Command::ToggleFullscreen: {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+      }
+      case DesktopInput::Command::ToggleOverlay:
+        overlayShown_ = !overlayShown_;
+        break;
+      case DesktopInput::Command::None:
+        break;
+    }
+  }
+  input_.beginFrame(world);
+}
+
+std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) const {
+  const GlRenderer::Stats& s = renderer_->stats();
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "frame %.1f ms (%.0f fps)\nworld %.2f ms: behaviours %.2f, physics %.2f\n"
+                "draw %.2f ms, %d draw calls, %zu triangles\nobjects %zu",
+                frameMs_, frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, updateMs_,
+                times_ ? times_->behavioursMs() : 0.0, times_ ? times_->physicsMs() : 0.0, drawMs_,
+                s.drawCalls, s.triangles, world.objects().size());
+  engine::DrawCommand box;
+  box.kind = engine::DrawCommand::Kind::Rectangle;
+  box.rect = {8, 8, 420, 84};
+  box.color = {0, 0, 0, 0.6f};
+  engine::DrawCommand label;
+  label.kind = engine::DrawCommand::Kind::Text;
+  label.rect = {16, 12, 404, 76};
+  label.text = text;
+  label.fontSize = 14;
+  label.color = engine::Color::white();
+  return {box, label};
+}
+
+void DesktopWindow::present(engine::World& world, bool last, bool& ok) {
+  const Clock::time_point start = Clock::now();
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  renderer_->draw(engine::RenderPhase::of(world).frame(), w, h);
+  if (overlayShown_) {
+    renderer_->drawGui(overlay(world), w, h);
+  }
+  if (last && !options_.screenshotFile.empty()) {
+    if (!PngFile::write(options_.screenshotFile, w, h, renderer_->readPixels(w, h))) {
+      err_ << "stagbow: cannot write the screenshot \"" << options_.screenshotFile << "\"\n";
+      ok = false;
+    }
+  }
+  smooth(drawMs_, millisSince(start));
+  SDL_GL_SwapWindow(window_);
+}
+
+std::int64_t DesktopWindow::run(engine::World& world, std::optional<std::int64_t> frames,
+                                const std::atomic<bool>* stop, bool& ok) {
+  std::int64_t ran = 0;
+  Clock::time_point last = Clock::now();
+  bool first = true;
+  while ((!frames || ran < *frames) && !world.device().quitRequested() && !(stop && stop->load())) {
+    const Clock::time_point frameStart = Clock::now();
+    pollEvents(world);
+    double step = kStep;
+    if (!options_.fixedStep && !first) {
+      step = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0,
+                        kMaxFrameSeconds);
+    }
+    if (!first) {
+      smooth(frameMs_, std::chrono::duration<double, std::milli>(frameStart - last).count());
+    }
+    first = false;
+    last = frameStart;
+    if (script_) {
+      // A fixed step counts script time in whole steps, as headless runs do.
+      script_->applyDue(options_.fixedStep ? static_cast<double>(framesRun_) * kStep : scriptTime_,
+                        world);
+    }
+    const Clock::time_point updateStart = Clock::now();
+    world.runFrame(step);
+    smooth(updateMs_, millisSince(updateStart));
+    scriptTime_ += step;
+    ++ran;
+    ++framesRun_;
+    if (afterFrame_) {
+      afterFrame_(framesRun_);
+    }
+    if (listener_) {
+      if (engine::Ref<engine::Camera> camera = engine::Camera::main(world)) {
+        listener_->setListener(camera->transform().position(), camera->transform().rotation());
+      }
+    }
+    present(world, frames && ran == *frames, ok);
+  }
+  return ran;
+}
+
+}  // namespace platform

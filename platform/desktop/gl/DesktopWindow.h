@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GameWindow.h"
+#include "platform/desktop/OpenAlBackend.h"
+#include "platform/desktop/gl/GlRenderer.h"
+#include "platform/desktop/gl/PhaseClock.h"
+
+namespace platform {
+
+// The desktop program's window: SDL2 with an OpenGL 3.3 core context, resizable, F11 for full
+// screen, F3 for the debug overlay; the game's sound through OpenAL Soft where there is a
+// device.
+class DesktopWindow : public GameWindow {
+ public:
+  // A WindowOpener: null, after one line on err, where no window can open.
+  static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::ostream& err);
+  ~DesktopWindow() override;
+
+  void attach(engine::World& world) override;
+  void setScript(InputScript script) override { script_ = std::move(script); }
+  void setAfterFrame(std::function<void(std::int64_t)> f) override { afterFrame_ = std::move(f); }
+  std::int64_t run(engine::World& world, std::optional<std::int64_t> frames,
+                   const std::atomic<bool>* stop, bool& ok) override;
+
+ private:
+  DesktopWindow(const WindowOptions& options, SDL_Window* window, SDL_GLContext context,
+                std::ostream& err);
+  void pollEvents(engine::World& world);
+  void present(engine::World& world, bool last, bool& ok);
+  std::vector<engine::DrawCommand> overlay(engine::World& world) const;
+
+  WindowOptions options_;
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  std::ostream& err_;
+  std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<OpenAlBackend> audio_;  // until attached to a world
+  OpenAlBackend* listener_ = nullptr;     // the attached world's backend
+  std::shared_ptr<PhaseClock::Times> times_;
+  DesktopInput input_;
+  std::optional<InputScript> script_;
+  std::function<void(std::int64_t)> afterFrame_;
+  std::int64_t framesRun_ = 0;
+  double scriptTime_ = 0;  // seconds of frame time given to the world so far
+  bool overlayShown_ = false;
+  double frameMs_ = 0;  // smoothed, for the overlay
+  double updateMs_ = 0;
+  double drawMs_ = 0;
+};
+
+}  // namespace platform
