@@ -3,9 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace platform {
@@ -18,10 +22,42 @@ void toAl(engine::Vector3 v, ALfloat out[3]) {
   out[2] = -v.z;
 }
 
+// The sound libraries print their own complaints while they look for a device; those are kept
+// off standard error, where the program says in one line what became of the sound.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) {
+      std::fflush(stderr);
+      dup2(null, STDERR_FILENO);
+    }
+    if (null >= 0) {
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& error) {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = nullptr;
+  {
+    const QuietStderr quiet;
+    device = alcOpenDevice(nullptr);
+  }
   if (device == nullptr) {
     error = "no audio device could be opened";
     return nullptr;

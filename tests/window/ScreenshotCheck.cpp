@@ -1,0 +1,141 @@
+// Checks the pictures the window test takes of the Sandbox:
+//   stagbow_screenshot_check FIRST.png TURNED.png X Y WIDTH HEIGHT
+// where X Y WIDTH HEIGHT is the rectangle (pixels from the top-left) of a white HUD label.
+// Prints each check and exits 0 when all hold, 1 otherwise.
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+  const unsigned char* at(int x, int y) const {
+    return pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                              3;
+  }
+};
+
+bool load(const char* file, Picture& p) {
+  int channels = 0;
+  p.pixels.reset(stbi_load(file, &p.width, &p.height, &channels, 3));
+  return p.pixels != nullptr;
+}
+
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of rows from top to bottom (fractions of the height).
+Mean rows(const Picture& p, double top, double bottom) {
+  Mean m;
+  long n = 0;
+  for (int y = static_cast<int>(top * p.height); y < static_cast<int>(bottom * p.height); ++y) {
+    for (int x = 0; x < p.width; x += 2) {
+      const unsigned char* c = p.at(x, y);
+      m.r += c[0];
+      m.g += c[1];
+      m.b += c[2];
+      ++n;
+    }
+  }
+  m.r /= static_cast<double>(n);
+  m.g /= static_cast<double>(n);
+  m.b /= static_cast<double>(n);
+  return m;
+}
+
+int whitePixels(const Picture& p, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h && y < p.height; ++y) {
+    for (int x = x0; x < x0 + w && x < p.width; ++x) {
+      const unsigned char* c = p.at(x, y);
+      n += c[0] > 235 && c[1] > 235 && c[2] > 235;
+    }
+  }
+  return n;
+}
+
+bool report(bool ok, const std::string& what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7) {
+    std::fprintf(stderr, "usage: %s FIRST.png TURNED.png X Y WIDTH HEIGHT\n", argv[0]);
+    return 2;
+  }
+  Picture first;
+  Picture turned;
+  if (!load(argv[1], first) || !load(argv[2], turned)) {
+    std::fprintf(stderr, "cannot read the pictures\n");
+    return 1;
+  }
+  const int hx = std::atoi(argv[3]);
+  const int hy = std::atoi(argv[4]);
+  const int hw = std::atoi(argv[5]);
+  const int hh = std::atoi(argv[6]);
+  bool ok = true;
+
+  // Not blank: the picture holds many different colours.
+  double sum = 0;
+  double sumSq = 0;
+  long n = 0;
+  for (int y = 0; y < first.height; y += 3) {
+    for (int x = 0; x < first.width; x += 3) {
+      const unsigned char* c = first.at(x, y);
+      const double l = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+      sum += l;
+      sumSq += l * l;
+      ++n;
+    }
+  }
+  const double mean = sum / static_cast<double>(n);
+  const double spread = std::sqrt(sumSq / static_cast<double>(n) - mean * mean);
+  ok &= report(spread > 12, "not blank (brightness spread " + std::to_string(spread) + ")");
+
+  const Mean sky = rows(first, 0.0, 0.12);
+  ok &= report(sky.b > sky.r + 30 && sky.b > sky.g && sky.b > 120,
+               "sky at the top (mean " + std::to_string(sky.r) + ", " + std::to_string(sky.g) +
+                   ", " + std::to_string(sky.b) + ")");
+  const Mean ground = rows(first, 0.82, 0.97);
+  ok &= report(ground.g > ground.b + 25 && ground.g > 60,
+               "ground below (mean " + std::to_string(ground.r) + ", " + std::to_string(ground.g) +
+                   ", " + std::to_string(ground.b) + ")");
+
+  // The label's white letters are in its rectangle, and not beside it.
+  const int inside = whitePixels(first, hx, hy, hw, hh);
+  const int beside = whitePixels(first, hx - hw - 20, hy, hw, hh);
+  ok &= report(inside > 40 && beside < inside / 4,
+               "HUD label where the content puts it (" + std::to_string(inside) +
+                   " white pixels inside, " + std::to_string(beside) + " beside)");
+
+  // Turning the archer changes the view.
+  long changed = 0;
+  long total = 0;
+  if (turned.width == first.width && turned.height == first.height) {
+    for (int y = 0; y < first.height; y += 2) {
+      for (int x = 0; x < first.width; x += 2) {
+        const unsigned char* a = first.at(x, y);
+        const unsigned char* b = turned.at(x, y);
+        changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+        ++total;
+      }
+    }
+  }
+  const double fraction = total > 0 ? static_cast<double>(changed) / static_cast<double>(total) : 0;
+  ok &= report(fraction > 0.05,
+               "the turned view differs (" + std::to_string(100 * fraction) + "% of pixels)");
+  return ok ? 0 : 1;
+}
