@@ -55,9 +55,14 @@ std::shared_ptr<const Mesh> TerrainMesh::build(const TerrainData& data, int subd
   vertices.reserve(heights.size());
   for (int z = 0; z < side; ++z) {
     for (int x = 0; x < side; ++x) {
-      // The slope by central differences gives the normal (-dh/dx, 1, -dh/dz).
-      const float dx = (height(x + 1, z) - height(x - 1, z)) / (2.0f * stepX);
-      const float dz = (height(x, z + 1) - height(x, z - 1)) / (2.0f * stepZ);
+      // The slope by central differences (one-sided at the edges) gives the normal
+      // (-dh/dx, 1, -dh/dz).
+      const int x0 = std::max(x - 1, 0);
+      const int x1 = std::min(x + 1, cells);
+      const int z0 = std::max(z - 1, 0);
+      const int z1 = std::min(z + 1, cells);
+      const float dx = (height(x1, z) - height(x0, z)) / (static_cast<float>(x1 - x0) * stepX);
+      const float dz = (height(x, z1) - height(x, z0)) / (static_cast<float>(z1 - z0) * stepZ);
       const float px = static_cast<float>(x) * stepX;
       const float pz = static_cast<float>(z) * stepZ;
       vertices.push_back({{px, height(x, z), pz},

@@ -59,14 +59,14 @@ class ProgramTest : public ::testing::Test {
     content.write("scenes/Other.json", R"({"objects": []})");
   }
 
-  int run(std::vector<std::string> args) {
+  int run(std::vector<std::string> args, const platform::WindowOpener* opener = nullptr) {
     out.str("");
     err.str("");
     if (args.front() != "store") {
       args.insert(args.end(), {"--content", content.path().string()});
     }
     args.insert(args.end(), {"--data-dir", data.path().string()});
-    return runProgram(args, out, err);
+    return runProgram(args, out, err, opener);
   }
   std::string read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -193,6 +193,12 @@ TEST_F(ProgramTest, BadFlagsScriptsAndContentExitWithStatusTwo) {
        {},
        "{\"at\": 1e400, \"focus\": true}\n",
        "script.jsonl:1: not a JSON object"},
+      {"window size not WxH", {"--window", "big"}, nullptr, "--window takes WIDTHxHEIGHT"},
+      {"window too small", {"--window", "10x10"}, nullptr, "--window takes WIDTHxHEIGHT"},
+      {"screenshot while headless",
+       {"--screenshot", "a.png"},
+       nullptr,
+       "--screenshot needs a window, not --headless"},
       {"script touch id out of range",
        {},
        "{\"at\": 1, \"touch\": \"down\", \"id\": 99999999999, \"x\": 1, \"y\": 2}\n",
@@ -234,6 +240,80 @@ TEST_F(ProgramTest, DumpGuiPrintsTheDrawListOfThatFrame) {
   EXPECT_EQ(printed.rfind("GUI draw list of frame 2:\n", 0), 0u) << printed;
   EXPECT_NE(printed.find("No Internet Connection"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("GUI draw list of frame 3"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the desktop window: runs the frames at the fixed step and notes what it was
+// asked.
+class FakeWindow : public platform::GameWindow {
+ public:
+  explicit FakeWindow(std::vector<std::string>& notes) : notes_(notes) {}
+  void attach(engine::World& world) override {
+    notes_.push_back("attach, " + std::to_string(world.objects().size()) + " objects");
+    world.screen().setSize(800, 600);
+  }
+  void setScript(platform::InputScript) override { notes_.push_back("script"); }
+  void setAfterFrame(std::function<void(std::int64_t)>) override {}
+  std::int64_t run(engine::World& world, std::optional<std::int64_t> frames,
+                   const std::atomic<bool>*, bool& ok) override {
+    notes_.push_back("run " + std::to_string(frames.value_or(-1)) + " frames");
+    for (std::int64_t i = 0; i < frames.value_or(1); ++i) {
+      world.runFrame(kStep);
+    }
+    ok = true;
+    return frames.value_or(1);
+  }
+
+ private:
+  std::vector<std::string>& notes_;
+};
+
+TEST_F(ProgramTest, AGameRunGoesThroughTheWindowWhenOneOpens) {
+  std::vector<std::string> notes;
+  platform::WindowOptions asked;
+  const platform::WindowOpener opener = [&](const platform::WindowOptions& o, std::ostream&) {
+    asked = o;
+    return std::make_unique<FakeWindow>(notes);
+  };
+  std::ofstream(files / "script.jsonl") << "{\"at\": 0, \"axis\": \"Vertical\", \"value\": 1}\n";
+  ASSERT_EQ(run({"--frames", "30", "--window", "800x600", "--fixed-step", "--script",
+                 (files / "script.jsonl").string(), "--screenshot", (files / "a.png").string()},
+                &opener),
+            0)
+      << err.str();
+  EXPECT_EQ(asked.width, 800);
+  EXPECT_EQ(asked.height, 600);
+  EXPECT_TRUE(asked.fixedStep);
+  EXPECT_FALSE(asked.fullscreen);
+  EXPECT_EQ(asked.screenshotFile, (files / "a.png").string());
+  // Attached before the scene is built, so the window's systems are there from the start.
+  EXPECT_EQ(notes, (std::vector<std::string>{"attach, 0 objects", "script", "run 30 frames"}));
+  EXPECT_NE(out.str().find("screen=800"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str().find("headless"), std::string::npos) << err.str();
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheRunIsHeadlessButAScreenshotCannotBeTaken) {
+  int opened = 0;
+  const platform::WindowOpener none = [&](const platform::WindowOptions&, std::ostream& e) {
+    ++opened;
+    e << "stagbow: no display; running headless\n";
+    return std::unique_ptr<platform::GameWindow>();
+  };
+  ASSERT_EQ(run({"--frames", "3"}, &none), 0);
+  EXPECT_NE(err.str().find("no display; running headless\nstagbow: ran 3 frames"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(run({"--frames", "3", "--screenshot", (files / "a.png").string()}, &none), 2);
+  EXPECT_NE(err.str().find("--screenshot needs a window"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(files / "a.png"));
+  // --headless never asks for a window.
+  ASSERT_EQ(run({"--headless", "--frames", "1"}, &none), 0);
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(run({"--frames", "0", "--screenshot", "x.png"}, &none), 2);
+  EXPECT_NE(err.str().find("give --frames N (N >= 1)"), std::string::npos) << err.str();
 }
 
 }  // namespace

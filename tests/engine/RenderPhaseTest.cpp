@@ -1,0 +1,162 @@
+#include "engine/render/RenderPhase.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "support/EngineFixture.h"
+#include "support/TerrainMaker.h"
+#include "tests/engine/MathAssertions.h"
+
+using engine::MeshRenderer;
+using engine::Model;
+using engine::RenderFrame;
+using engine::RenderPhase;
+using engine::Vector3;
+using test::vectorNear;
+
+namespace {
+
+class RenderPhaseTest : public test::EngineFixture {
+ protected:
+  const RenderFrame& frame() {
+    RenderPhase& phase = RenderPhase::of(world);
+    stepFrames();
+    return phase.frame();
+  }
+  MeshRenderer& shape(const std::string& name, const char* mesh, Vector3 position = {}) {
+    engine::SceneObject& o = spawn(name);
+    o.transform().setPosition(position);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = mesh;
+    return r;
+  }
+};
+
+TEST_F(RenderPhaseTest, EveryEnabledRendererOnAnActiveObjectIsDrawnAndNoOther) {
+  MeshRenderer& box = shape("Box", "box", {1, 2, 3});
+  MeshRenderer& ball = shape("Ball", "sphere");
+  ball.color = engine::Color::red();
+  ASSERT_EQ(frame().items.size(), 2u);
+  EXPECT_EQ(frame().items[0].mesh, engine::PrimitiveMesh::get(engine::PrimitiveType::Box));
+  EXPECT_PRED_FORMAT3(vectorNear, frame().items[0].model.transformPoint({}), (Vector3{1, 2, 3}),
+                      1e-6f);
+  EXPECT_EQ(frame().items[1].color, engine::Color::red());
+
+  // The game switches renderers through the base class.
+  box.object().getComponent<engine::Renderer>()->setEnabled(false);
+  ASSERT_EQ(frame().items.size(), 1u);
+  EXPECT_EQ(frame().items[0].color, engine::Color::red());
+  ball.object().setActive(false);
+  EXPECT_TRUE(frame().items.empty());
+  box.setEnabled(true);
+  ball.object().setActive(true);
+  EXPECT_EQ(frame().items.size(), 2u);
+}
+
+TEST_F(RenderPhaseTest, AModelsPartsFollowTheirNodesAndTakeTheRenderersTint) {
+  engine::SceneObject& archer = spawn("Archer");
+  engine::SceneObject& hand = spawn("Hand", &spawn("Arm", &archer));
+  hand.transform().setLocalPosition({0.5f, 1, 0});
+  auto& r = archer.addComponent<MeshRenderer>();
+  Model::Part onHand;
+  onHand.node = "Arm/Hand";
+  onHand.position = {0, 0.1f, 0};
+  onHand.color = {1, 0.5f, 1, 1};
+  Model::Part lost;
+  lost.node = "Arm/Nowhere";
+  lost.shape = engine::PrimitiveType::Sphere;
+  r.model = std::make_shared<const Model>("archer", std::vector<Model::Part>{onHand, lost});
+  r.color = {0.5f, 1, 1, 1};
+  archer.transform().setPosition({10, 0, 0});
+
+  const RenderFrame& f = frame();
+  ASSERT_EQ(f.items.size(), 2u);
+  EXPECT_PRED_FORMAT3(vectorNear, f.items[0].model.transformPoint({}), (Vector3{10.5f, 1.1f, 0}),
+                      1e-5f);
+  EXPECT_EQ(f.items[0].color, (engine::Color{0.5f, 0.5f, 1, 1}));
+  // A node the object lacks leaves the part on the object.
+  EXPECT_PRED_FORMAT3(vectorNear, f.items[1].model.transformPoint({}), (Vector3{10, 0, 0}), 1e-5f);
+  hand.transform().setLocalPosition({0, 2, 0});  // animation moves the bone
+  EXPECT_PRED_FORMAT3(vectorNear, frame().items[0].model.transformPoint({}), (Vector3{10, 2.1f, 0}),
+                      1e-5f);
+}
+
+TEST_F(RenderPhaseTest, TheMainCameraGivesTheViewWithTheScreensAspect) {
+  EXPECT_FALSE(frame().hasCamera);
+  engine::SceneObject& o = spawn("Main Camera");
+  auto& camera = o.addComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.fieldOfView = 90;
+  o.transform().setPosition({0, 5, 0});
+  world.screen().setSize(1000, 500);
+  const RenderFrame& f = frame();
+  ASSERT_TRUE(f.hasCamera);
+  EXPECT_PRED_FORMAT3(vectorNear, f.cameraPosition, (Vector3{0, 5, 0}), 1e-6f);
+  EXPECT_NEAR(f.projection.at(1, 1), 1.0f, 1e-5f);  // tan 45 = 1
+  EXPECT_NEAR(f.projection.at(0, 0), 0.5f, 1e-5f);  // aspect 2
+  EXPECT_EQ(f.width, 1000);
+  EXPECT_EQ(f.height, 500);
+  // A point ahead of the camera is in front of it in the view (OpenGL looks along -z).
+  EXPECT_LT(f.view.transformPoint({0, 5, 10}).z, 0.0f);
+  EXPECT_EQ(f.gui, &engine::Gui::of(world).drawList());
+}
+
+TEST_F(RenderPhaseTest, TheSceneSetsTheLightSkyAndFogElseTheDefaultsHold) {
+  const RenderFrame& plain = frame();
+  EXPECT_PRED_FORMAT3(vectorNear, plain.lightDirection, RenderPhase::defaultLightDirection(),
+                      1e-6f);
+  EXPECT_EQ(plain.skyTop, engine::RenderSettings().skyTopColor);
+  EXPECT_TRUE(plain.fog);
+
+  engine::SceneObject& sun = spawn("Sun");
+  sun.transform().setEulerAngles({90, 0, 0});  // straight down
+  auto& light = sun.addComponent<engine::Light>();
+  light.color = {1, 0.5f, 0.25f, 1};
+  light.intensity = 2;
+  auto& settings = sun.addComponent<engine::RenderSettings>();
+  settings.fog = false;
+  settings.skyTopColor = engine::Color::blue();
+  const RenderFrame& lit = frame();
+  EXPECT_PRED_FORMAT3(vectorNear, lit.lightDirection, (Vector3{0, -1, 0}), 1e-5f);
+  EXPECT_EQ(lit.lightColor, (engine::Color{2, 1, 0.5f, 1}));
+  EXPECT_FALSE(lit.fog);
+  EXPECT_EQ(lit.skyTop, engine::Color::blue());
+}
+
+TEST_F(RenderPhaseTest, TheGroundMeshIsBuiltOnceForItsTerrainData) {
+  EXPECT_FALSE(frame().ground);
+  engine::Terrain& terrain =
+      test::makeTerrain(world, 5, {16, 2, 16}, [](int, int) { return 0.5f; }, {-8, 1, -8});
+  ASSERT_TRUE(frame().ground);
+  const auto mesh = frame().ground->mesh;
+  EXPECT_EQ(frame().ground->mesh, mesh);
+  EXPECT_PRED_FORMAT3(vectorNear, frame().ground->model.transformPoint({}), (Vector3{-8, 1, -8}),
+                      1e-6f);
+  terrain.terrainData = std::make_shared<const engine::TerrainData>(
+      "other", 3, std::vector<float>(9, 0.0f), Vector3{4, 1, 4});
+  EXPECT_NE(frame().ground->mesh, mesh);
+  EXPECT_EQ(frame().ground->mesh->vertices().size(), 25u);
+}
+
+TEST_F(RenderPhaseTest, ModelsNearTheGroundCastABlobShadowThatFadesWithHeight) {
+  test::makeTerrain(world, 5, {40, 4, 40}, [](int, int) { return 0.25f; }, {-20, 0, -20});
+  MeshRenderer& box = shape("Box", "box", {2, 1.5f, 3});  // its bottom on the ground (y 1)
+  MeshRenderer& hidden = shape("Arrow", "box", {0, 1.5f, 0});
+  hidden.castShadow = false;
+  ASSERT_EQ(frame().shadows.size(), 1u);
+  const RenderFrame::Shadow s = frame().shadows[0];
+  EXPECT_PRED_FORMAT3(vectorNear, s.position, (Vector3{2, 1, 3}), 1e-4f);
+  EXPECT_NEAR(s.strength, 1.0f, 1e-5f);
+  EXPECT_GT(s.radius, 0.5f);
+
+  box.transform().setPosition({2, 3, 3});  // 1.5 m up
+  ASSERT_EQ(frame().shadows.size(), 1u);
+  EXPECT_NEAR(frame().shadows[0].strength, 0.5f, 1e-4f);
+  box.transform().setPosition({2, 10, 3});
+  EXPECT_TRUE(frame().shadows.empty());
+}
+
+}  // namespace
