@@ -12,8 +12,8 @@ namespace {
 using Vertex = Mesh::Vertex;
 using Indices = std::vector<std::uint32_t>;
 
-constexpr int kSegments = 24;  // around the axis
-constexpr int kRings = 12;     // from pole to pole of a sphere
+constexpr int kSegments = 16;  // around the axis
+constexpr int kRings = 10;     // from pole to pole of a sphere
 
 std::uint32_t count(const std::vector<Vertex>& v) {
   return static_cast<std::uint32_t>(v.size());

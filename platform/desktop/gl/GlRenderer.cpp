@@ -80,7 +80,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.9999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
 )";
 
@@ -207,7 +207,7 @@ GlRenderer::GlRenderer(FontAtlas* font) : font_(font) {
   glGenSamplers(1, &repeatSampler_);
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glGenSamplers(1, &clampSampler_);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -345,9 +345,10 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
   glDisable(GL_CULL_FACE);
   glClearColor(frame.skyHorizon.r, frame.skyHorizon.g, frame.skyHorizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawSky(frame);
   if (frame.hasCamera) {
     drawScene(frame);
+  } else {
+    drawSky(frame);
   }
   if (frame.gui) {
     drawGui(frame.gui->commands(), width, height);
@@ -355,7 +356,10 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
 }
 
 void GlRenderer::drawSky(const engine::RenderFrame& frame) {
-  glDisable(GL_DEPTH_TEST);
+  // Where the scene drew nothing: the depth test keeps the sky behind everything.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   skyProgram_->use();
   const GlProgram& p = *skyProgram_;
@@ -377,6 +381,7 @@ void GlRenderer::drawSky(const engine::RenderFrame& frame) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::drawMesh(const GpuMesh& mesh) {
@@ -386,10 +391,7 @@ void GlRenderer::drawMesh(const GpuMesh& mesh) {
   stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3);
 }
 
-void GlRenderer::drawScene(const engine::RenderFrame& frame) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
+void GlRenderer::useMeshProgram(const engine::RenderFrame& frame) {
   meshProgram_->use();
   const GlProgram& p = *meshProgram_;
   setMatrix(p.uniform("uViewProjection"), frame.projection * frame.view);
@@ -405,68 +407,79 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame) {
   glUniform1i(p.uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, repeatSampler_);
-  const GLint model = p.uniform("uModel");
-  const GLint normal = p.uniform("uNormalMatrix");
-  const GLint color = p.uniform("uColor");
-  const GLint textured = p.uniform("uTextured");
+}
+
+void GlRenderer::drawItem(const engine::RenderFrame::Item& item) {
+  const GlProgram& p = *meshProgram_;
+  setMatrix(p.uniform("uModel"), item.model);
+  setNormalMatrix(p.uniform("uNormalMatrix"), item.model);
+  glUniform4f(p.uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1i(p.uniform("uTextured"), item.texture ? 1 : 0);
+  if (item.texture) {
+    glBindTexture(GL_TEXTURE_2D, textureFor(item.texture));
+  }
+  drawMesh(meshFor(item.mesh));
+}
+
+void GlRenderer::drawScene(const engine::RenderFrame& frame) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  useMeshProgram(frame);
+  const GlProgram& p = *meshProgram_;
   const GLint mode = p.uniform("uMode");
 
+  // Opaque models nearest first, then the ground, so that hidden ground is not shaded.
+  order_.clear();
+  for (std::size_t i = 0; i < frame.items.size(); ++i) {
+    const engine::RenderFrame::Item& item = frame.items[i];
+    if (item.mesh && item.color.a >= 0.999f) {
+      const engine::Vector3 centre = item.model.transformPoint({});
+      order_.push_back({(centre - frame.cameraPosition).sqrMagnitude(), i});
+    }
+  }
+  std::sort(order_.begin(), order_.end());
+  glUniform1i(mode, 0);
+  for (const auto& [distance, index] : order_) {
+    drawItem(frame.items[index]);
+  }
   if (frame.ground) {
     glUniform1i(mode, 1);
-    setMatrix(model, frame.ground->model);
-    setNormalMatrix(normal, frame.ground->model);
-    glUniform4f(color, 1, 1, 1, 1);
-    glUniform1i(textured, frame.ground->texture ? 1 : 0);
-    if (frame.ground->texture) {
-      glBindTexture(GL_TEXTURE_2D, textureFor(frame.ground->texture));
-    }
-    drawMesh(meshFor(frame.ground->mesh));
+    drawItem(
+        {frame.ground->mesh, frame.ground->model, engine::Color::white(), frame.ground->texture});
   }
 
-  // Opaque models first; see-through ones after, with blending and without depth writes.
-  glUniform1i(mode, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool blended = pass == 1;
-    if (blended) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
-    }
-    for (const engine::RenderFrame::Item& item : frame.items) {
-      if ((item.color.a < 0.999f) != blended || !item.mesh) {
-        continue;
-      }
-      setMatrix(model, item.model);
-      setNormalMatrix(normal, item.model);
-      glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
-      glUniform1i(textured, item.texture ? 1 : 0);
-      if (item.texture) {
-        glBindTexture(GL_TEXTURE_2D, textureFor(item.texture));
-      }
-      drawMesh(meshFor(item.mesh));
-    }
-  }
-
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
   if (!frame.shadows.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glUniform1i(mode, 2);
-    glUniform1i(textured, 0);
-    const GpuMesh& plane = meshFor(engine::PrimitiveMesh::get(engine::PrimitiveType::Plane));
+    const auto plane = engine::PrimitiveMesh::get(engine::PrimitiveType::Plane);
     for (const engine::RenderFrame::Shadow& s : frame.shadows) {
-      const engine::Matrix4 m = engine::Matrix4::trs(
-          {s.position.x, s.position.y + kShadowLift, s.position.z}, engine::Quaternion::identity(),
-          {2.0f * s.radius, 1.0f, 2.0f * s.radius});
-      setMatrix(model, m);
-      glUniform4f(color, 0, 0, 0, 0.55f * s.strength);
-      drawMesh(plane);
+      drawItem({plane,
+                engine::Matrix4::trs({s.position.x, s.position.y + kShadowLift, s.position.z},
+                                     engine::Quaternion::identity(),
+                                     {2.0f * s.radius, 1.0f, 2.0f * s.radius}),
+                {0, 0, 0, 0.55f * s.strength},
+                nullptr});
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  drawSky(frame);
+
+  // See-through models last, over the sky, without writing depth.
+  useMeshProgram(frame);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUniform1i(p.uniform("uMode"), 0);
+  for (const engine::RenderFrame::Item& item : frame.items) {
+    if (item.mesh && item.color.a < 0.999f) {
+      drawItem(item);
+    }
   }
   glDepthMask(GL_TRUE);
   glBindSampler(0, 0);

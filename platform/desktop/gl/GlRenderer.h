@@ -61,6 +61,8 @@ class GlRenderer {
   GLuint fontTexture(const FontAtlas::Image& image);
   void drawSky(const engine::RenderFrame& frame);
   void drawScene(const engine::RenderFrame& frame);
+  void useMeshProgram(const engine::RenderFrame& frame);
+  void drawItem(const engine::RenderFrame::Item& item);
   void drawMesh(const GpuMesh& mesh);
   void flushGui(GLuint texture, bool text, bool blend);
   void sweep();
@@ -79,6 +81,7 @@ class GlRenderer {
   std::map<const engine::Texture*, GpuTexture> textures_;
   std::map<std::uint64_t, GLuint> fontTextures_;  // by FontAtlas image id
   std::vector<GuiVertex> guiVertices_;
+  std::vector<std::pair<float, std::size_t>> order_;  // opaque items by squared distance
   int frames_ = 0;
   Stats stats_;
 };
