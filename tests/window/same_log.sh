@@ -3,6 +3,8 @@
 # the same game log. Usage: same_log.sh STAGBOW SCRIPT WORKDIR. Exit 77 (skipped) where no X
 # server can start.
 set -uo pipefail
+# Under the sanitizers the test environment names libraries to preload into the program.
+preload=(env ${STAGBOW_WINDOW_PRELOAD:+LD_PRELOAD="$STAGBOW_WINDOW_PRELOAD"})
 stagbow=$1 script=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/headless" "$work/window"
 if ! command -v xvfb-run >/dev/null; then
@@ -16,7 +18,7 @@ fi
 args=(--scene Sandbox --seconds 8 --seed 5 --script "$script")
 "$stagbow" --headless "${args[@]}" --data-dir "$work/headless" --log "$work/headless.log" \
   >/dev/null || { echo "the headless run failed"; exit 1; }
-xvfb-run -a -s "-screen 0 1280x800x24" "$stagbow" --fixed-step "${args[@]}" \
+xvfb-run -a -s "-screen 0 1280x800x24" "${preload[@]}" "$stagbow" --fixed-step "${args[@]}" \
   --data-dir "$work/window" --log "$work/window.log" >/dev/null 2>"$work/window.err" ||
   { echo "the windowed run failed:"; cat "$work/window.err"; exit 1; }
 if grep -q "running headless" "$work/window.err"; then

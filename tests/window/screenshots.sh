@@ -4,6 +4,8 @@
 # Usage: screenshots.sh STAGBOW CHECKER WORKDIR
 # Exit 77 (skipped) where no X server can start.
 set -uo pipefail
+# Under the sanitizers the test environment names libraries to preload into the program.
+preload=(env ${STAGBOW_WINDOW_PRELOAD:+LD_PRELOAD="$STAGBOW_WINDOW_PRELOAD"})
 stagbow=$1 checker=$2 work=$3
 here=$(dirname "$0")
 rm -rf "$work" && mkdir -p "$work/data"
@@ -17,7 +19,7 @@ if ! xvfb-run -a -s "-screen 0 1280x800x24" true 2>"$work/probe.err"; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 run() {
-  xvfb-run -a -s "-screen 0 1280x800x24" "$stagbow" --scene Sandbox --fixed-step \
+  xvfb-run -a -s "-screen 0 1280x800x24" "${preload[@]}" "$stagbow" --scene Sandbox --fixed-step \
     --data-dir "$work/data" "$@" >/dev/null
 }
 run --frames 60 --screenshot "$work/first.png" || { echo "the first picture failed"; exit 1; }
