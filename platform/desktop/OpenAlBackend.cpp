@@ -94,11 +94,7 @@ OpenAlBackend::~OpenAlBackend() {
 
 unsigned OpenAlBackend::bufferFor(const std::shared_ptr<const engine::AudioClip>& clip) {
   if (auto it = buffers_.find(clip.get()); it != buffers_.end()) {
-    if (it->second.clip.lock() == clip) {
-      return it->second.id;
-    }
-    alDeleteBuffers(1, &it->second.id);  // a new clip at the address of a freed one
-    buffers_.erase(it);
+    return it->second.id;
   }
   // Mono, so that OpenAL places the sound: the channels of each frame are averaged.
   const auto channels = static_cast<std::size_t>(clip->channels());

@@ -37,8 +37,9 @@ class OpenAlBackend : public engine::AudioBackend {
 
   ALCdevice_struct* device_;
   ALCcontext_struct* context_;
+  // Each clip's samples, uploaded once; the clip is kept so that its address names it.
   struct Buffer {
-    std::weak_ptr<const engine::AudioClip> clip;
+    std::shared_ptr<const engine::AudioClip> clip;
     unsigned id;
   };
   std::map<const engine::AudioClip*, Buffer> buffers_;
