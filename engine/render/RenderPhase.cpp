@@ -113,11 +113,11 @@ void RenderPhase::collectModels(World& world) {
       for (const Model::Part& part : r->model->parts()) {
         Ref<Transform> node = part.node.empty() ? Ref<Transform>() : t.find(part.node);
         const Matrix4& base = node ? worldMatrix(*node) : worldMatrix(t);
-        frame_.items.push_back({PrimitiveMesh::get(part.shape),
+        frame_.items.push_back({part.mesh ? part.mesh : PrimitiveMesh::get(part.shape),
                                 base * Matrix4::trs(part.position, part.rotation, part.scale),
                                 Color{part.color.r * r->color.r, part.color.g * r->color.g,
                                       part.color.b * r->color.b, part.color.a * r->color.a},
-                                r->texture});
+                                part.texture ? part.texture : r->texture});
       }
     } else if (const auto shape = r->shape()) {
       frame_.items.push_back({PrimitiveMesh::get(*shape), worldMatrix(t), r->color, r->texture});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/render/Model.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
@@ -98,6 +99,7 @@ SceneObject& SceneBuilder::buildObject(const json& o, SceneObject* parent,
   SceneObject& made = o.contains("template")
                           ? placeInstance(o, parent, parentPath, where, paths, fieldPaths)
                           : createObject(o, parent, parentPath, where, paths, fieldPaths);
+  expandModel(o, made, where, paths);
   if (o.contains("children")) {
     const json& list = o["children"];
     if (!list.is_array()) {
@@ -121,8 +123,9 @@ SceneObject& SceneBuilder::createObject(const json& o, SceneObject* parent,
   const std::string name = o["name"].get<std::string>();
   const std::string path = parentPath + "/" + name;
   where.objectPath = path;
-  SceneObject& made = world_.createObject(name);
-  if (parent != nullptr) {
+  SceneObject* node = modelNode(parent, name);
+  SceneObject& made = node ? *node : world_.createObject(name);
+  if (parent != nullptr && !node) {
     made.transform().setParent(&parent->transform(), false);
   }
   if (!paths.count(path)) {
@@ -140,6 +143,68 @@ SceneObject& SceneBuilder::createObject(const json& o, SceneObject* parent,
     }
   }
   return made;
+}
+
+SceneObject* SceneBuilder::modelNode(SceneObject* parent, const std::string& name) const {
+  if (parent == nullptr || modelNodes_.empty()) {
+    return nullptr;
+  }
+  // A child of that name first, else the first of that name further down the model.
+  std::vector<Transform*> level = parent->transform().children();
+  while (!level.empty()) {
+    std::vector<Transform*> next;
+    for (Transform* t : level) {
+      SceneObject& o = t->object();
+      if (!modelNodes_.count(&o)) {
+        continue;
+      }
+      if (o.name() == name) {
+        return &o;
+      }
+      next.insert(next.end(), t->children().begin(), t->children().end());
+    }
+    level = std::move(next);
+  }
+  return nullptr;
+}
+
+void SceneBuilder::expandModel(const json& o, SceneObject& made, const Where& where,
+                               ObjectPaths& paths) {
+  if (!o.contains("components") || !o["components"].is_array()) {
+    return;
+  }
+  for (const json& c : o["components"]) {
+    if (!c.is_object() || !c.contains("type") || c["type"] != "MeshRenderer" ||
+        !c.contains("model") || !c["model"].is_string() ||
+        !assets_.has(c["model"].get<std::string>())) {
+      continue;  // the field pass reports what is wrong
+    }
+    std::shared_ptr<const Model> model;
+    try {
+      model = std::dynamic_pointer_cast<const Model>(assets_.get(c["model"].get<std::string>()));
+    } catch (const ContentError&) {
+      continue;  // the field pass names the field and the file
+    }
+    if (!model) {
+      continue;
+    }
+    std::vector<SceneObject*> nodes;
+    for (std::size_t i = 0; i < model->nodes().size(); ++i) {
+      const Model::Node& n = model->nodes()[i];
+      SceneObject& node = world_.createObject(n.name);
+      SceneObject& parent = n.parent < 0 ? made : *nodes[static_cast<std::size_t>(n.parent)];
+      node.transform().setParent(&parent.transform(), false);
+      node.transform().setLocalPosition(n.position);
+      node.transform().setLocalRotation(n.rotation);
+      node.transform().setLocalScale(n.scale);
+      modelNodes_.insert(&node);
+      nodes.push_back(&node);
+      const std::string path = where.objectPath + "/" + model->nodePath(i);
+      if (!paths.count(path)) {
+        paths[path] = &node;
+      }
+    }
+  }
 }
 
 SceneObject& SceneBuilder::placeInstance(const json& o, SceneObject* parent,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ class SceneBuilder : private JsonFieldReader::Templates {
                              const ObjectPaths& fieldPaths);
   void applyObjectKeys(const nlohmann::json& o, SceneObject& made, const Where& where,
                        bool isInstance);
+  // The node tree of a model that the object's MeshRenderer names (a glTF model) becomes child
+  // objects, before the declared children; a declared plain object named like a node of it
+  // (a bone) is that node, so what the scene declares under it attaches there.
+  void expandModel(const nlohmann::json& o, SceneObject& made, const Where& where,
+                   ObjectPaths& paths);
+  SceneObject* modelNode(SceneObject* parent, const std::string& name) const;
   void addComponent(const nlohmann::json& c, SceneObject& on, const Where& objectWhere,
                     const ObjectPaths& fieldPaths);
   void addOverrides(const nlohmann::json& overrides, SceneObject& on, const Where& where,
@@ -85,7 +92,8 @@ class SceneBuilder : private JsonFieldReader::Templates {
   std::vector<Pending> pending_;
   std::map<std::string, SceneObject*> templateRoots_;
   SceneObject* holder_ = nullptr;
-  std::vector<std::string> placing_;  // templates being placed, outermost first
+  std::vector<std::string> placing_;         // templates being placed, outermost first
+  std::set<const SceneObject*> modelNodes_;  // objects made from a model's nodes
 };
 
 }  // namespace engine

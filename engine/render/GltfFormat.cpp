@@ -1,0 +1,388 @@
+// NAME.gltf and NAME.glb files (glTF 2.0) become Models with their node tree: every node a
+// child object when content is built, every triangle primitive of a node's mesh a part on
+// that node, with its material's base colour and base colour texture. glTF's right-handed
+// space is mirrored along x into the world's left-handed one. Buffers and images that a .gltf
+// names must lie beside it (or be embedded); skins and animations are not read (clips come
+// from .clip.json files and drive the nodes by name).
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/internal/AssetFiles.h"
+#include "engine/assets/internal/ContentPath.h"
+#include "engine/render/Model.h"
+
+namespace engine {
+namespace {
+
+// A file that the glTF names, only beside it: tinygltf hands over the name as written.
+struct Folder {
+  std::filesystem::path dir;
+};
+
+std::optional<std::filesystem::path> beside(const std::string& name, void* user) {
+  const auto confined = ContentPath::confine(name);
+  if (!confined) {
+    return std::nullopt;
+  }
+  return static_cast<Folder*>(user)->dir / *confined;
+}
+
+bool fileExists(const std::string& name, void* user) {
+  const auto p = beside(name, user);
+  std::error_code ec;
+  return p && std::filesystem::is_regular_file(*p, ec);
+}
+
+std::string expandPath(const std::string& name, void*) {
+  return name;
+}
+
+bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& name,
+                   void* user) {
+  const auto p = beside(name, user);
+  if (!p) {
+    *err = "\"" + name + "\" must name a file beside the model";
+    return false;
+  }
+  std::ifstream in(*p, std::ios::binary);
+  if (!in) {
+    *err = "cannot read \"" + name + "\"";
+    return false;
+  }
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool writeWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&,
+                    void*) {
+  *err = "models are only read";
+  return false;
+}
+
+// Mirrors x: right-handed glTF to the left-handed world.
+Vector3 mirrored(const double* v) {
+  return {-static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+Quaternion mirrored(const std::vector<double>& q) {
+  return Quaternion{static_cast<float>(q[0]), -static_cast<float>(q[1]), -static_cast<float>(q[2]),
+                    static_cast<float>(q[3])}
+      .normalized();
+}
+
+// The rotation of an orthonormal matrix given by its columns.
+Quaternion fromColumns(const Vector3 c[3]) {
+  const float trace = c[0].x + c[1].y + c[2].z;
+  Quaternion q;
+  if (trace > 0) {
+    const float s = 0.5f / std::sqrt(trace + 1.0f);
+    q = {(c[1].z - c[2].y) * s, (c[2].x - c[0].z) * s, (c[0].y - c[1].x) * s, 0.25f / s};
+  } else if (c[0].x > c[1].y && c[0].x > c[2].z) {
+    const float s = 2.0f * std::sqrt(1.0f + c[0].x - c[1].y - c[2].z);
+    q = {0.25f * s, (c[1].x + c[0].y) / s, (c[2].x + c[0].z) / s, (c[1].z - c[2].y) / s};
+  } else if (c[1].y > c[2].z) {
+    const float s = 2.0f * std::sqrt(1.0f + c[1].y - c[0].x - c[2].z);
+    q = {(c[1].x + c[0].y) / s, 0.25f * s, (c[2].y + c[1].z) / s, (c[2].x - c[0].z) / s};
+  } else {
+    const float s = 2.0f * std::sqrt(1.0f + c[2].z - c[0].x - c[1].y);
+    q = {(c[2].x + c[0].z) / s, (c[2].y + c[1].z) / s, 0.25f * s, (c[0].y - c[1].x) / s};
+  }
+  return q.normalized();
+}
+
+void readPose(const tinygltf::Node& n, Model::Node& out) {
+  if (n.matrix.size() == 16) {
+    const std::vector<double>& m = n.matrix;  // column by column
+    Vector3 columns[3];
+    for (int c = 0; c < 3; ++c) {
+      columns[c] = Vector3{static_cast<float>(m[static_cast<std::size_t>(c * 4)]),
+                           static_cast<float>(m[static_cast<std::size_t>(c * 4 + 1)]),
+                           static_cast<float>(m[static_cast<std::size_t>(c * 4 + 2)])};
+    }
+    out.scale = {columns[0].magnitude(), columns[1].magnitude(), columns[2].magnitude()};
+    for (int c = 0; c < 3; ++c) {
+      const float length = (&out.scale.x)[c];
+      columns[c] = length > 0 ? columns[c] / length : columns[c];
+    }
+    const Quaternion q = fromColumns(columns);
+    out.rotation = mirrored(std::vector<double>{q.x, q.y, q.z, q.w});
+    const double t[3] = {m[12], m[13], m[14]};
+    out.position = mirrored(t);
+    return;
+  }
+  if (n.translation.size() == 3) {
+    out.position = mirrored(n.translation.data());
+  }
+  if (n.rotation.size() == 4) {
+    out.rotation = mirrored(n.rotation);
+  }
+  if (n.scale.size() == 3) {
+    out.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                 static_cast<float>(n.scale[2])};
+  }
+}
+
+// Reads element i of a float accessor of `count` components.
+class FloatView {
+ public:
+  FloatView(const tinygltf::Model& m, int accessor, int components, const char* what) {
+    if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size())) {
+      throw std::runtime_error(std::string("a mesh has no ") + what);
+    }
+    const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessor)];
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)) != components ||
+        a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) {
+      throw std::runtime_error(std::string(what) + " must be floats, " +
+                               std::to_string(components) + " per vertex");
+    }
+    const tinygltf::BufferView& v = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
+    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) {
+      throw std::runtime_error(std::string(what) + ": no buffer");
+    }
+    const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(v.buffer)].data;
+    stride_ =
+        v.byteStride != 0 ? v.byteStride : sizeof(float) * static_cast<std::size_t>(components);
+    count_ = a.count;
+    start_ = v.byteOffset + a.byteOffset;
+    const std::size_t need = count_ == 0 ? 0
+                                         : start_ + stride_ * (count_ - 1) +
+                                               sizeof(float) * static_cast<std::size_t>(components);
+    if (need > data.size() || need > v.byteOffset + v.byteLength) {
+      throw std::runtime_error(std::string(what) + " runs past its buffer");
+    }
+    data_ = data.data();
+    components_ = components;
+  }
+  std::size_t count() const { return count_; }
+  float at(std::size_t i, int c) const {
+    float f = 0;
+    std::memcpy(&f, data_ + start_ + stride_ * i + sizeof(float) * static_cast<std::size_t>(c),
+                sizeof f);
+    return f;
+  }
+
+ private:
+  const unsigned char* data_ = nullptr;
+  std::size_t start_ = 0;
+  std::size_t stride_ = 0;
+  std::size_t count_ = 0;
+  int components_ = 0;
+};
+
+std::vector<std::uint32_t> readIndices(const tinygltf::Model& m, int accessor,
+                                       std::size_t vertices) {
+  std::vector<std::uint32_t> out;
+  if (accessor < 0) {
+    for (std::size_t i = 0; i < vertices; ++i) {
+      out.push_back(static_cast<std::uint32_t>(i));
+    }
+    return out;
+  }
+  if (accessor >= static_cast<int>(m.accessors.size())) {
+    throw std::runtime_error("a mesh names indices that are not there");
+  }
+  const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessor)];
+  const int size = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+                   : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                   : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT   ? 4
+                                                                               : 0;
+  if (size == 0 || a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) {
+    throw std::runtime_error("indices must be unsigned bytes, shorts or ints");
+  }
+  const tinygltf::BufferView& v = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
+  if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) {
+    throw std::runtime_error("indices: no buffer");
+  }
+  const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(v.buffer)].data;
+  const std::size_t stride = v.byteStride != 0 ? v.byteStride : static_cast<std::size_t>(size);
+  const std::size_t start = v.byteOffset + a.byteOffset;
+  if (a.count > 0 &&
+      start + stride * (a.count - 1) + static_cast<std::size_t>(size) > data.size()) {
+    throw std::runtime_error("indices run past their buffer");
+  }
+  for (std::size_t i = 0; i < a.count; ++i) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, data.data() + start + stride * i, static_cast<std::size_t>(size));
+    out.push_back(value);
+  }
+  return out;
+}
+
+std::shared_ptr<const Texture> readTexture(const tinygltf::Model& m, int index,
+                                           const std::string& name) {
+  if (index < 0 || index >= static_cast<int>(m.textures.size())) {
+    return nullptr;
+  }
+  const int source = m.textures[static_cast<std::size_t>(index)].source;
+  if (source < 0 || source >= static_cast<int>(m.images.size())) {
+    return nullptr;
+  }
+  const tinygltf::Image& image = m.images[static_cast<std::size_t>(source)];
+  if (image.bits != 8 || (image.component != 3 && image.component != 4) || image.width <= 0 ||
+      image.height <= 0) {
+    throw std::runtime_error("textures must be 8-bit RGB or RGBA images");
+  }
+  std::vector<std::uint8_t> rgba;
+  const std::size_t pixels =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  const auto c = static_cast<std::size_t>(image.component);
+  if (image.image.size() < pixels * c) {
+    throw std::runtime_error("a texture holds fewer pixels than its size");
+  }
+  rgba.reserve(pixels * 4);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      rgba.push_back(image.image[i * c + k]);
+    }
+    rgba.push_back(c == 4 ? image.image[i * c + 3] : 255);
+  }
+  return std::make_shared<const Texture>(name + "#" + std::to_string(source), image.width,
+                                         image.height, std::move(rgba));
+}
+
+void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node,
+             const std::string& name, std::vector<Model::Part>& parts) {
+  if (meshIndex < 0 || meshIndex >= static_cast<int>(m.meshes.size())) {
+    throw std::runtime_error("node \"" + node + "\" names a mesh that is not there");
+  }
+  const tinygltf::Mesh& mesh = m.meshes[static_cast<std::size_t>(meshIndex)];
+  for (const tinygltf::Primitive& p : mesh.primitives) {
+    if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) {
+      continue;  // points and lines are not drawn
+    }
+    auto attribute = [&](const char* key) {
+      const auto it = p.attributes.find(key);
+      return it == p.attributes.end() ? -1 : it->second;
+    };
+    const FloatView positions(m, attribute("POSITION"), 3, "POSITION");
+    std::vector<Mesh::Vertex> vertices(positions.count());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      vertices[i].position = {-positions.at(i, 0), positions.at(i, 1), positions.at(i, 2)};
+    }
+    std::vector<std::uint32_t> indices = readIndices(m, p.indices, vertices.size());
+    if (attribute("NORMAL") >= 0) {
+      const FloatView normals(m, attribute("NORMAL"), 3, "NORMAL");
+      for (std::size_t i = 0; i < vertices.size() && i < normals.count(); ++i) {
+        vertices[i].normal =
+            Vector3{-normals.at(i, 0), normals.at(i, 1), normals.at(i, 2)}.normalized();
+      }
+    } else {
+      // Without normals each vertex takes the sum of its triangles' normals.
+      for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (indices[t] >= vertices.size() || indices[t + 1] >= vertices.size() ||
+            indices[t + 2] >= vertices.size()) {
+          break;  // the mesh refuses these indices below
+        }
+        Mesh::Vertex& a = vertices[indices[t]];
+        Mesh::Vertex& b = vertices[indices[t + 1]];
+        Mesh::Vertex& c = vertices[indices[t + 2]];
+        const Vector3 n = Vector3::cross(c.position - a.position, b.position - a.position);
+        a.normal += n;
+        b.normal += n;
+        c.normal += n;
+      }
+      for (Mesh::Vertex& v : vertices) {
+        v.normal = v.normal.normalized();
+      }
+    }
+    if (attribute("TEXCOORD_0") >= 0) {
+      const FloatView uvs(m, attribute("TEXCOORD_0"), 2, "TEXCOORD_0");
+      for (std::size_t i = 0; i < vertices.size() && i < uvs.count(); ++i) {
+        vertices[i].uv = {uvs.at(i, 0), uvs.at(i, 1)};
+      }
+    }
+    Model::Part part;
+    part.node = node;
+    try {
+      part.mesh = std::make_shared<const Mesh>(name + "/" + mesh.name, std::move(vertices),
+                                               std::move(indices));
+    } catch (const std::invalid_argument& e) {
+      throw std::runtime_error(e.what());
+    }
+    if (p.material >= 0 && p.material < static_cast<int>(m.materials.size())) {
+      const tinygltf::PbrMetallicRoughness& pbr =
+          m.materials[static_cast<std::size_t>(p.material)].pbrMetallicRoughness;
+      if (pbr.baseColorFactor.size() == 4) {
+        part.color = {
+            static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+            static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
+      }
+      part.texture = readTexture(m, pbr.baseColorTexture.index, name);
+    }
+    parts.push_back(std::move(part));
+  }
+}
+
+std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesystem::path& file,
+                                      AssetLibrary& /*library*/) {
+  const std::vector<std::uint8_t> bytes = AssetFiles::readBytes(file);
+  tinygltf::TinyGLTF reader;
+  Folder folder{file.parent_path()};
+  reader.SetFsCallbacks({&fileExists, &expandPath, &readWholeFile, &writeWholeFile, &folder});
+  tinygltf::Model m;
+  std::string err;
+  std::string warn;
+  const bool binary = file.extension() == ".glb";
+  const bool ok = binary ? reader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(),
+                                                       static_cast<unsigned>(bytes.size()), "")
+                         : reader.LoadASCIIFromString(&m, &err, &warn,
+                                                      reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<unsigned>(bytes.size()), "");
+  if (!ok) {
+    throw std::runtime_error("not a readable glTF model: " + (err.empty() ? warn : err));
+  }
+  // The nodes of the default scene (or of the first), each after its parent.
+  std::vector<int> roots;
+  const int sceneIndex = m.defaultScene >= 0 ? m.defaultScene : 0;
+  if (sceneIndex < static_cast<int>(m.scenes.size())) {
+    roots = m.scenes[static_cast<std::size_t>(sceneIndex)].nodes;
+  }
+  std::vector<Model::Node> nodes;
+  std::vector<Model::Part> parts;
+  std::vector<std::pair<int, int>> pending;  // glTF node, parent in `nodes`
+  for (int r : roots) {
+    pending.push_back({r, -1});
+  }
+  for (std::size_t next = 0; next < pending.size(); ++next) {
+    const auto [index, parent] = pending[next];
+    if (index < 0 || index >= static_cast<int>(m.nodes.size()) || nodes.size() > 100000) {
+      throw std::runtime_error("the scene names a node that is not there");
+    }
+    const tinygltf::Node& n = m.nodes[static_cast<std::size_t>(index)];
+    Model::Node node;
+    node.name = n.name.empty() ? "node" + std::to_string(index) : n.name;
+    node.parent = parent;
+    readPose(n, node);
+    if (!node.position.isFinite() || !node.scale.isFinite()) {
+      throw std::runtime_error("node \"" + node.name + "\" has a pose that is not finite");
+    }
+    const int self = static_cast<int>(nodes.size());
+    nodes.push_back(node);
+    for (int child : n.children) {
+      pending.push_back({child, self});
+    }
+  }
+  const Model shape(name, {}, nodes);  // for the node paths
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const tinygltf::Node& n = m.nodes[static_cast<std::size_t>(pending[i].first)];
+    if (n.mesh >= 0) {
+      addMesh(m, n.mesh, shape.nodePath(i), name, parts);
+    }
+  }
+  return std::make_shared<const Model>(name, std::move(parts), std::move(nodes));
+}
+
+const bool kRegisteredText = AssetLibrary::registerKind(".gltf", loadGltf);
+const bool kRegisteredBinary = AssetLibrary::registerKind(".glb", loadGltf);
+
+}  // namespace
+}  // namespace engine
