@@ -183,6 +183,8 @@ GlRenderer::GlRenderer(FontAtlas* font) : font_(font) {
   meshProgram_ = std::make_unique<GlProgram>(kMeshVertex, kMeshFragment);
   skyProgram_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
   guiProgram_ = std::make_unique<GlProgram>(kGuiVertex, kGuiFragment);
+  itemUniforms_ = {meshProgram_->uniform("uModel"), meshProgram_->uniform("uNormalMatrix"),
+                   meshProgram_->uniform("uColor"), meshProgram_->uniform("uTextured")};
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &guiVao_);
   glGenBuffers(1, &guiVbo_);
@@ -410,11 +412,10 @@ void GlRenderer::useMeshProgram(const engine::RenderFrame& frame) {
 }
 
 void GlRenderer::drawItem(const engine::RenderFrame::Item& item) {
-  const GlProgram& p = *meshProgram_;
-  setMatrix(p.uniform("uModel"), item.model);
-  setNormalMatrix(p.uniform("uNormalMatrix"), item.model);
-  glUniform4f(p.uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1i(p.uniform("uTextured"), item.texture ? 1 : 0);
+  setMatrix(itemUniforms_.model, item.model);
+  setNormalMatrix(itemUniforms_.normalMatrix, item.model);
+  glUniform4f(itemUniforms_.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1i(itemUniforms_.textured, item.texture ? 1 : 0);
   if (item.texture) {
     glBindTexture(GL_TEXTURE_2D, textureFor(item.texture));
   }

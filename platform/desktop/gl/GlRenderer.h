@@ -71,6 +71,12 @@ class GlRenderer {
   std::unique_ptr<GlProgram> meshProgram_;
   std::unique_ptr<GlProgram> skyProgram_;
   std::unique_ptr<GlProgram> guiProgram_;
+  struct ItemUniforms {  // looked up once: set for every model drawn
+    GLint model = -1;
+    GLint normalMatrix = -1;
+    GLint color = -1;
+    GLint textured = -1;
+  } itemUniforms_;
   GLuint emptyVao_ = 0;
   GLuint guiVao_ = 0;
   GLuint guiVbo_ = 0;
