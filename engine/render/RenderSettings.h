@@ -14,7 +14,7 @@ class RenderSettings : public Component {
 
   Color skyTopColor{0.27f, 0.49f, 0.80f};
   Color skyHorizonColor{0.74f, 0.84f, 0.93f};
-  Color ambientColor{0.42f, 0.46f, 0.52f};
+  Color ambientColor{0.52f, 0.55f, 0.6f};
   bool fog = true;
   Color fogColor{0.74f, 0.84f, 0.93f};
   float fogStart = 40.0f;  // metres from the camera where fog begins

@@ -64,7 +64,7 @@ void main() {
     base.rgb = mix(base.rgb, vec3(0.42, 0.35, 0.26) * (0.8 + 0.4 * base.g), steep);
   }
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 ambient = uAmbient * (0.7 + 0.3 * n.y);
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
   if (uMode == 0) {
     vec3 toEye = normalize(uCamera - vWorld);
