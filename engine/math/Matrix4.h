@@ -24,8 +24,11 @@ struct Matrix4 {
   // OpenGL's perspective projection; vertical field of view in degrees.
   static Matrix4 perspective(float fieldOfViewDegrees, float aspect, float near, float far);
 
-  float& at(int row, int column) { return m[static_cast<std::size_t>(column * 4 + row)]; }
-  float at(int row, int column) const { return m[static_cast<std::size_t>(column * 4 + row)]; }
+  float& at(int row, int column) { return m[index(row, column)]; }
+  float at(int row, int column) const { return m[index(row, column)]; }
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>(column) * 4 + static_cast<std::size_t>(row);
+  }
   Vector3 transformPoint(Vector3 p) const;
   // Direction only: no translation.
   Vector3 transformVector(Vector3 v) const;

@@ -103,9 +103,9 @@ void readPose(const tinygltf::Node& n, Model::Node& out) {
     const std::vector<double>& m = n.matrix;  // column by column
     Vector3 columns[3];
     for (int c = 0; c < 3; ++c) {
-      columns[c] = Vector3{static_cast<float>(m[static_cast<std::size_t>(c * 4)]),
-                           static_cast<float>(m[static_cast<std::size_t>(c * 4 + 1)]),
-                           static_cast<float>(m[static_cast<std::size_t>(c * 4 + 2)])};
+      columns[c] = Vector3{static_cast<float>(m[static_cast<std::size_t>(c) * 4]),
+                           static_cast<float>(m[static_cast<std::size_t>(c) * 4 + 1]),
+                           static_cast<float>(m[static_cast<std::size_t>(c) * 4 + 2])};
     }
     out.scale = {columns[0].magnitude(), columns[1].magnitude(), columns[2].magnitude()};
     for (int c = 0; c < 3; ++c) {
@@ -349,6 +349,7 @@ std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesy
   std::vector<Model::Node> nodes;
   std::vector<Model::Part> parts;
   std::vector<std::pair<int, int>> pending;  // glTF node, parent in `nodes`
+  pending.reserve(roots.size());
   for (int r : roots) {
     pending.push_back({r, -1});
   }

@@ -17,7 +17,8 @@ Model::Model(std::string name, std::vector<Part> parts, std::vector<Node> nodes)
 std::string Model::nodePath(std::size_t index) const {
   std::string path = nodes_.at(index).name;
   for (int p = nodes_[index].parent; p >= 0; p = nodes_[static_cast<std::size_t>(p)].parent) {
-    path = nodes_[static_cast<std::size_t>(p)].name + "/" + path;
+    path.insert(0, 1, '/');
+    path.insert(0, nodes_[static_cast<std::size_t>(p)].name);
   }
   return path;
 }

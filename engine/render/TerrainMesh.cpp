@@ -31,6 +31,11 @@ float smoothNoise(float x, float y, int period, std::uint32_t seed) {
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
 
+// Row-major: rows of `side` samples.
+std::size_t cellIndex(int x, int z, int side) {
+  return static_cast<std::size_t>(z) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x);
+}
+
 }  // namespace
 
 std::shared_ptr<const Mesh> TerrainMesh::build(const TerrainData& data, int subdivisions) {
@@ -42,14 +47,14 @@ std::shared_ptr<const Mesh> TerrainMesh::build(const TerrainData& data, int subd
   std::vector<float> heights(static_cast<std::size_t>(side * side));
   for (int z = 0; z < side; ++z) {
     for (int x = 0; x < side; ++x) {
-      heights[static_cast<std::size_t>(z * side + x)] =
+      heights[cellIndex(x, z, side)] =
           data.interpolatedHeight(static_cast<float>(x) * stepX, static_cast<float>(z) * stepZ);
     }
   }
   auto height = [&](int x, int z) {
     x = std::clamp(x, 0, cells);
     z = std::clamp(z, 0, cells);
-    return heights[static_cast<std::size_t>(z * side + x)];
+    return heights[cellIndex(x, z, side)];
   };
   std::vector<Mesh::Vertex> vertices;
   vertices.reserve(heights.size());
@@ -71,7 +76,7 @@ std::shared_ptr<const Mesh> TerrainMesh::build(const TerrainData& data, int subd
     }
   }
   std::vector<std::uint32_t> indices;
-  indices.reserve(static_cast<std::size_t>(cells * cells * 6));
+  indices.reserve(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells) * 6);
   for (int z = 0; z < cells; ++z) {
     for (int x = 0; x < cells; ++x) {
       const auto a = static_cast<std::uint32_t>(z * side + x);
@@ -101,7 +106,7 @@ std::shared_ptr<const Texture> TerrainMesh::groundTexture() {
         const float r = (0.30f + 0.22f * dry) * shade;
         const float g = (0.48f + 0.06f * dry) * shade;
         const float b = (0.16f + 0.06f * dry) * shade;
-        const std::size_t i = static_cast<std::size_t>((y * kSize + x) * 4);
+        const std::size_t i = cellIndex(x, y, kSize) * 4;
         rgba[i] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
         rgba[i + 1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
         rgba[i + 2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f);

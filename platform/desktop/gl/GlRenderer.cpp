@@ -144,6 +144,11 @@ void main() {
 constexpr float kShadowLift = 0.04f;  // metres above the ground, against flicker
 constexpr int kSweepEveryFrames = 600;
 
+// OpenGL takes a vertex attribute's offset in the bound buffer as a pointer.
+const void* attributeOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): the GL API
+}
+
 void setMatrix(GLint location, const engine::Matrix4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
 }
@@ -194,10 +199,10 @@ GlRenderer::GlRenderer(FontAtlas* font) : font_(font) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GuiVertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GuiVertex),
-                        reinterpret_cast<void*>(2 * sizeof(float)));
+                        attributeOffset(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GuiVertex),
-                        reinterpret_cast<void*>(4 * sizeof(float)));
+                        attributeOffset(4 * sizeof(float)));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -265,13 +270,13 @@ const GlRenderer::GpuMesh& GlRenderer::meshFor(const std::shared_ptr<const engin
   const auto stride = static_cast<GLsizei>(sizeof(engine::Mesh::Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(engine::Mesh::Vertex, position)));
+                        attributeOffset(offsetof(engine::Mesh::Vertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(engine::Mesh::Vertex, normal)));
+                        attributeOffset(offsetof(engine::Mesh::Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(engine::Mesh::Vertex, uv)));
+                        attributeOffset(offsetof(engine::Mesh::Vertex, uv)));
   glBindVertexArray(0);
   return meshes_[mesh.get()] = g;
 }
