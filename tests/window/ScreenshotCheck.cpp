@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
                "ground below (mean " + std::to_string(ground.r) + ", " + std::to_string(ground.g) +
                    ", " + std::to_string(ground.b) + ")");
 
-  // The label's white letters are in its rectangle, and not beside it.
+  // The label's white letters are in its rectangle, and not beside it on the right.
   const int inside = whitePixels(first, hx, hy, hw, hh);
-  const int beside = whitePixels(first, hx - hw - 20, hy, hw, hh);
+  const int beside = whitePixels(first, hx + hw + 20, hy, hw, hh);
   ok &= report(inside > 40 && beside < inside / 4,
                "HUD label where the content puts it (" + std::to_string(inside) +
                    " white pixels inside, " + std::to_string(beside) + " beside)");

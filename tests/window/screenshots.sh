@@ -25,5 +25,5 @@ run() {
 run --frames 60 --screenshot "$work/first.png" || { echo "the first picture failed"; exit 1; }
 run --frames 60 --script "$here/turn.jsonl" --screenshot "$work/turned.png" ||
   { echo "the turned picture failed"; exit 1; }
-# The "RIDE" label of the Sandbox's mount controls.
-exec "$checker" "$work/first.png" "$work/turned.png" 1088 236 128 48
+# The HUD's "Score: 0", white on the sky at the top left.
+exec "$checker" "$work/first.png" "$work/turned.png" 34 160 120 30
