@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -183,5 +184,40 @@ void BM_PhysicsStepWithAnimalMoves(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStepWithAnimalMoves);
+
+// The first downward ray after all 200 animals moved, against a downward ray when nothing
+// moved, timed alike in alternation (the moves themselves are not timed); and the shot across.
+void BM_RaycastMovedRatio(benchmark::State& state) {
+  Level level;
+  std::vector<Vector3> origins;
+  for (int i = 0; i < 1024; ++i) {
+    origins.push_back(level.randomSpot() + Vector3{0, kRelief + 10, 0});
+  }
+  using Clock = std::chrono::steady_clock;
+  auto ray = [&](std::size_t i) {
+    engine::RaycastHit hit;
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(
+        level.physics().raycast(origins[i % origins.size()], Vector3::down(), hit, 100));
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  };
+  double stillNs = 0;
+  double movedNs = 0;
+  float t = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    stillNs += ray(i++);
+    t += kDt;
+    for (engine::Rigidbody* animal : level.animals) {
+      animal->transform().translate({0.05f * std::sin(t), 0, 0.05f * std::cos(t)});
+    }
+    movedNs += ray(i++);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["still_rays_per_s"] = 1e9 * n / stillNs;
+  state.counters["moved_rays_per_s"] = 1e9 * n / movedNs;
+  state.counters["ratio"] = movedNs / stillNs;
+}
+BENCHMARK(BM_RaycastMovedRatio);
 
 }  // namespace
