@@ -49,7 +49,7 @@ void Gui::guiPasses(World& world) {
 void Gui::runPass(World& world, const GuiEvent& event) {
   beginPass(event);
   drawRetained(world);
-  world.forEachLiveBehaviour("guiPass", [&](Behaviour& b) {
+  world.forEachLiveBehaviour(ComponentType::kGuiPass, "guiPass", [&](Behaviour& b) {
     beginBehaviour(b.handleId());
     b.guiPass();
   });
@@ -133,15 +133,9 @@ void Gui::drawRetained(const World& world) {
   if (!isRepaint()) {
     return;
   }
-  for (const auto& object : world.objects()) {
-    if (!object->alive() || !object->activeInHierarchy()) {
-      continue;
-    }
-    for (const auto& component : object->components()) {
-      const auto* graphic = dynamic_cast<const UiGraphic*>(component.get());
-      if (graphic != nullptr && graphic->alive()) {
-        graphic->draw(drawList_);
-      }
+  for (const UiGraphic* graphic : world.componentsOfType<UiGraphic>()) {
+    if (graphic->alive() && graphic->object().activeInHierarchy()) {
+      graphic->draw(drawList_);
     }
   }
 }

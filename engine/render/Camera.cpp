@@ -36,9 +36,10 @@ void Camera::setAspect(float aspect) {
 
 // NOLINTNEXTLINE(bugprone-exception-escape): the check takes any "main" for the program's own
 Ref<Camera> Camera::main(World& world) {
-  for (const Ref<Camera>& camera : world.findComponents<Camera>()) {
-    if (camera->enabled() && camera->isMain) {
-      return camera;
+  for (Camera* camera : world.componentsOfType<Camera>()) {
+    if (camera->isMain && camera->enabled() && camera->alive() &&
+        camera->object().activeInHierarchy()) {
+      return Ref<Camera>(camera);
     }
   }
   return {};

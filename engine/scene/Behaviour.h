@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentType.h"
@@ -49,6 +50,23 @@ class Behaviour : public Component {
   bool invoke(std::string_view operation);
   bool invoke(std::string_view operation, int argument);
   bool invoke(std::string_view operation, const std::string& argument);
+
+  // Which of step, afterStep and guiPass the class T overrides (ComponentType::Callback bits),
+  // known when T is first added: the engine calls only those.
+  template <class T>
+  static constexpr unsigned overridden() {
+    unsigned callbacks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::step), void (Behaviour::*)()>) {
+      callbacks |= ComponentType::kStep;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::afterStep), void (Behaviour::*)()>) {
+      callbacks |= ComponentType::kAfterStep;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::guiPass), void (Behaviour::*)()>) {
+      callbacks |= ComponentType::kGuiPass;
+    }
+    return callbacks;
+  }
 
  private:
   friend class World;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Tracked.h"
@@ -34,8 +35,10 @@ class Component : public Tracked {
 
  private:
   friend class SceneObject;
+  friend class World;
   SceneObject* owner_;
   const ComponentType* type_ = nullptr;
+  std::uint64_t serial_ = 0;  // the order in which its world's components were added
 };
 
 }  // namespace engine

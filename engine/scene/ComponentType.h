@@ -37,9 +37,34 @@ class ComponentType {
     std::function<void(Component&, FieldReader&)> read;
   };
 
-  explicit ComponentType(std::string name) : name_(std::move(name)) {}
+  // The callbacks of a behaviour class that the engine calls only when the class overrides
+  // them (see Behaviour.h); a bit set.
+  enum Callback : unsigned { kStep = 1u, kAfterStep = 2u, kGuiPass = 4u };
+  // Tells whether a component is a T (or derived from it); used once per pair of types.
+  using Test = bool (*)(const Component&);
+
+  explicit ComponentType(std::string name) : name_(std::move(name)), id_(nextId()++) {}
 
   const std::string& name() const { return name_; }
+  // A small number of its own, given when the type is first used: an index for look-ups.
+  std::size_t id() const { return id_; }
+  // Whether a component of this (most derived) type is also a `query`. The first call for a
+  // pair asks `test` on the component and keeps the answer, so look-ups compare no names.
+  bool is(const ComponentType& query, const Component& c, Test test) const {
+    if (&query == this) {
+      return true;
+    }
+    if (query.id_ >= isA_.size()) {
+      isA_.resize(query.id_ + 1, kUnknown);
+    }
+    signed char& known = isA_[query.id_];
+    if (known == kUnknown) {
+      known = test(c) ? kYes : kNo;
+    }
+    return known == kYes;
+  }
+  unsigned callbacks() const { return callbacks_; }
+  void setCallbacks(unsigned callbacks) { callbacks_ = callbacks; }
   const std::vector<Operation>& operations() const { return operations_; }
   const Operation* findOperation(std::string_view name) const;
   const std::vector<Field>& fields() const { return fields_; }
@@ -72,7 +97,24 @@ class ComponentType {
   std::vector<std::function<void(Component&, const CloneMap&)>> remappers_;
   std::function<Component&(SceneObject&)> create_;
   std::function<void(const Component&)> check_;
+  std::size_t id_;
+  unsigned callbacks_ = kStep | kAfterStep | kGuiPass;
+  static constexpr signed char kUnknown = -1;
+  static constexpr signed char kNo = 0;
+  static constexpr signed char kYes = 1;
+  mutable std::vector<signed char> isA_;  // by the query type's id
+
+  static std::size_t& nextId() {
+    static std::size_t next = 0;
+    return next;
+  }
 };
+
+// Whether c is a T, for ComponentType::is.
+template <class T>
+bool componentIs(const Component& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
 
 namespace field_detail {
 

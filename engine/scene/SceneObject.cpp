@@ -5,7 +5,7 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+    : world_(&world), name_(std::move(name)), transform_(*this), serial_(world.serials_++) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -18,13 +18,14 @@ void SceneObject::setLayer(int layer) {
   layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t != nullptr; t = t->parent_) {
-    if (!t->object().active_) {
-      return false;
-    }
+bool SceneObject::readActiveInHierarchy() const {
+  bool active = !destroyed_;
+  for (const Transform* t = &transform_; active && t != nullptr; t = t->parent_) {
+    active = t->object().active_;
   }
-  return !destroyed_;
+  activeInHierarchy_ = active;
+  activeRead_ = hierarchyChanges_;
+  return active;
 }
 
 void SceneObject::setActive(bool active) {
@@ -32,6 +33,7 @@ void SceneObject::setActive(bool active) {
     return;
   }
   active_ = active;
+  hierarchyChanged();
   if (active && activeInHierarchy()) {
     world_->objectActivated(*this);
   }
@@ -49,9 +51,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, Cloner clon
   Component& c = *component;
   components_.push_back(std::move(component));
   cloners_.push_back(cloner);
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-    world_->behaviourAdded(*b);
-  }
+  c.serial_ = world_->serials_++;
+  world_->componentAdded(c);
   return c;
 }
 

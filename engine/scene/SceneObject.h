@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,10 @@ class SceneObject : public Tracked {
   void setLayer(int layer);
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept until any object's active flag, parent or destruction changes.
+  bool activeInHierarchy() const {
+    return activeRead_ == hierarchyChanges_ ? activeInHierarchy_ : readActiveInHierarchy();
+  }
   // Activating an object whose behaviours never ran their on-load hook runs it now.
   void setActive(bool active);
 
@@ -72,6 +76,9 @@ class SceneObject : public Tracked {
   Component& attach(std::unique_ptr<Component> component, Cloner cloner);
   void visitTree(bool includeInactive, const auto& visit) const;
   static SceneObject*& constructingOwner();
+  bool readActiveInHierarchy() const;
+  // Any change that can turn an object's activeInHierarchy() calls this.
+  static void hierarchyChanged() { ++hierarchyChanges_; }
 
   World* world_;
   std::string name_;
@@ -83,8 +90,13 @@ class SceneObject : public Tracked {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Cloner> cloners_;
+  std::uint64_t serial_ = 0;  // creation order in the world
+  static inline std::uint64_t hierarchyChanges_ = 0;
+  mutable std::uint64_t activeRead_ = ~std::uint64_t{0};  // hierarchyChanges_ when last read
+  mutable bool activeInHierarchy_ = false;
 
   friend class Component;
+  friend class Transform;
 };
 
 template <class T, class... Args>
@@ -100,7 +112,11 @@ T& SceneObject::addComponent(Args&&... args) {
     throw;
   }
   owner = outer;
-  component->type_ = &componentTypeOf<T>();
+  ComponentType& type = componentTypeOf<T>();
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    type.setCallbacks(Behaviour::overridden<T>());
+  }
+  component->type_ = &type;
   Cloner cloner = nullptr;
   if constexpr (std::is_copy_constructible_v<T>) {
     cloner = &SceneObject::cloneAs<T>;
@@ -125,9 +141,11 @@ Component& SceneObject::cloneAs(const Component& from, SceneObject& to) {
 
 template <class T>
 Ref<T> SceneObject::getComponent() const {
+  static_assert(std::is_base_of_v<Component, T>);
+  const ComponentType& wanted = componentTypeOf<T>();
   for (const auto& c : components_) {
-    if (auto* match = dynamic_cast<T*>(c.get())) {
-      return Ref<T>(match);
+    if (c->type_->is(wanted, *c, &componentIs<T>)) {
+      return Ref<T>(static_cast<T*>(c.get()));
     }
   }
   return {};
@@ -135,10 +153,12 @@ Ref<T> SceneObject::getComponent() const {
 
 template <class T>
 std::vector<Ref<T>> SceneObject::getComponents() const {
+  static_assert(std::is_base_of_v<Component, T>);
+  const ComponentType& wanted = componentTypeOf<T>();
   std::vector<Ref<T>> found;
   for (const auto& c : components_) {
-    if (auto* match = dynamic_cast<T*>(c.get())) {
-      found.emplace_back(match);
+    if (c->type_->is(wanted, *c, &componentIs<T>)) {
+      found.emplace_back(static_cast<T*>(c.get()));
     }
   }
   return found;

@@ -57,6 +57,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
   detachFromParent();
   parent_ = parent;
   ++changes_;
+  SceneObject::hierarchyChanged();
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
   }
@@ -74,6 +75,7 @@ void Transform::detachFromParent() {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
     ++changes_;
+    SceneObject::hierarchyChanged();
   }
 }
 

@@ -73,6 +73,7 @@ SceneObject& World::copyTree(const SceneObject& original, Transform* parent, Clo
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
   copy.active_ = original.active_;
+  SceneObject::hierarchyChanged();
   if (parent != nullptr) {
     copy.transform().setParent(parent, false);
   }
@@ -110,6 +111,7 @@ void World::destroyNow(SceneObject& object) {
 
 void World::retireTree(SceneObject& object) {
   object.destroyed_ = true;
+  SceneObject::hierarchyChanged();
   for (Transform* child : object.transform().children()) {
     retireTree(child->object());
   }
@@ -158,8 +160,38 @@ bool World::isLive(const Behaviour& b) const {
   return b.alive() && b.enabled_ && b.object().activeInHierarchy();
 }
 
+std::vector<Behaviour*>& World::withCallback(ComponentType::Callback callback) {
+  switch (callback) {
+    case ComponentType::kStep:
+      return steppers_;
+    case ComponentType::kAfterStep:
+      return afterSteppers_;
+    case ComponentType::kGuiPass:
+      break;
+  }
+  return guiPassers_;
+}
+
+void World::componentAdded(Component& c) {
+  for (const auto& list : typeLists_) {
+    if (list) {
+      list->add(c);
+    }
+  }
+  if (c.type().is(componentTypeOf<Behaviour>(), c, &componentIs<Behaviour>)) {
+    behaviourAdded(static_cast<Behaviour&>(c));
+  }
+}
+
 void World::behaviourAdded(Behaviour& b) {
   behaviours_.push_back(&b);
+  const unsigned callbacks = b.type().callbacks();
+  for (ComponentType::Callback callback :
+       {ComponentType::kStep, ComponentType::kAfterStep, ComponentType::kGuiPass}) {
+    if ((callbacks & callback) != 0) {
+      withCallback(callback).push_back(&b);
+    }
+  }
   if (building_ == 0 && b.object().activeInHierarchy()) {
     runLoadHook(b);
   }
@@ -216,8 +248,8 @@ void World::runFrame(double realSeconds) {
   forEachSystem([&](EngineSystem& s) { s.physicsStep(*this); });
   runSteps();
   scheduler_.runDue();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour& b = *behaviours_[i];
+  for (std::size_t i = 0; i < afterSteppers_.size(); ++i) {
+    Behaviour& b = *afterSteppers_[i];
     if (b.setUpDone_ && isLive(b)) {
       guarded(b, "afterStep", [&] { b.afterStep(); });
     }
@@ -273,9 +305,9 @@ void World::runSetUps() {
 }
 
 void World::runSteps() {
-  const std::size_t count = behaviours_.size();
+  const std::size_t count = steppers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour& b = *behaviours_[i];
+    Behaviour& b = *steppers_[i];
     if (b.setUpDone_ && isLive(b)) {
       guarded(b, "step", [&] { b.step(); });
     }
@@ -301,7 +333,16 @@ void World::endFrame() {
 }
 
 void World::compact() {
-  std::erase_if(behaviours_, [](const Behaviour* b) { return !b->alive(); });
+  const auto destroyed = [](const Behaviour* b) { return !b->alive(); };
+  std::erase_if(behaviours_, destroyed);
+  std::erase_if(steppers_, destroyed);
+  std::erase_if(afterSteppers_, destroyed);
+  std::erase_if(guiPassers_, destroyed);
+  for (const auto& list : typeLists_) {
+    if (list) {
+      list->dropDestroyed();
+    }
+  }
   scheduler_.dropDestroyed();
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
   needsCompaction_ = false;

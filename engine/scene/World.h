@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +104,13 @@ class World {
   template <class T>
   Ref<T> findComponent(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  // Every component that is a T or derives from it (all cameras, all renderers, ...), in object
+  // creation order and, within an object, in the order they were added. The list is made on
+  // the first call and then kept as components are added, so asking again costs no scan. It
+  // holds the components of inactive objects too, and a component destroyed during this frame
+  // until the frame ends: check alive() and object().activeInHierarchy() as the use needs.
+  template <class T>
+  const std::vector<T*>& componentsOfType() const;
 
   // --- scenes (kept by the scene loader) ---
   void setBuildList(BuildList list) { scenes_.setBuildList(std::move(list)); }
@@ -135,11 +144,11 @@ class World {
   // --- used by Behaviour and the engine systems ---
   void reportFailure(const Behaviour& b, std::string_view operation, std::string_view what,
                      bool missingReference);
-  // Runs f(b) for every set-up, enabled behaviour of an active object, in creation order, each
-  // call guarded under the operation's name; behaviours created meanwhile wait for the next
-  // round.
+  // Runs f(b) for every set-up, enabled behaviour of an active object whose class overrides
+  // the callback, in creation order, each call guarded under the operation's name; behaviours
+  // created meanwhile wait for the next round.
   template <class F>
-  void forEachLiveBehaviour(std::string_view operation, F&& f);
+  void forEachLiveBehaviour(ComponentType::Callback callback, std::string_view operation, F&& f);
   // Runs f, logging and swallowing what it throws; false when it threw.
   template <class F>
   bool guarded(const Behaviour& b, std::string_view operation, F&& f);
@@ -153,6 +162,28 @@ class World {
     double due;
   };
 
+  // The per-type lists of componentsOfType, one per asked type.
+  struct TypeList {
+    virtual ~TypeList() = default;
+    virtual void add(Component& c) = 0;
+    virtual void dropDestroyed() = 0;
+  };
+  template <class T>
+  struct ListOf final : TypeList {
+    std::vector<T*> items;
+    bool sorted = true;
+    void add(Component& c) override;
+    void dropDestroyed() override;
+  };
+
+  // Creation order of two components: their objects', then the order they were added.
+  static bool createdBefore(const Component& a, const Component& b) {
+    const std::uint64_t objectA = a.object().serial_;
+    const std::uint64_t objectB = b.object().serial_;
+    return objectA != objectB ? objectA < objectB : a.serial_ < b.serial_;
+  }
+  std::vector<Behaviour*>& withCallback(ComponentType::Callback callback);
+  void componentAdded(Component& c);
   void behaviourAdded(Behaviour& b);
   void objectActivated(SceneObject& object);
   void loadPending(SceneObject* root);
@@ -180,6 +211,12 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // Those of behaviours_ whose classes override step, afterStep, guiPass.
+  std::vector<Behaviour*> steppers_;
+  std::vector<Behaviour*> afterSteppers_;
+  std::vector<Behaviour*> guiPassers_;
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
+  std::uint64_t serials_ = 0;  // objects and components, in creation order
   int building_ = 0;  // while > 0, on-load hooks wait until the whole tree exists
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 
@@ -190,13 +227,54 @@ class World {
 };
 
 template <class T>
+void World::ListOf<T>::add(Component& c) {
+  if (c.type().is(componentTypeOf<T>(), c, &componentIs<T>)) {
+    T* item = static_cast<T*>(&c);
+    if (!items.empty() && createdBefore(*item, *items.back())) {
+      sorted = false;
+    }
+    items.push_back(item);
+  }
+}
+
+template <class T>
+void World::ListOf<T>::dropDestroyed() {
+  std::erase_if(items, [](const T* c) { return !c->alive(); });
+}
+
+template <class T>
+const std::vector<T*>& World::componentsOfType() const {
+  static_assert(std::is_base_of_v<Component, T>);
+  const std::size_t id = componentTypeOf<T>().id();
+  if (id >= typeLists_.size()) {
+    typeLists_.resize(id + 1);
+  }
+  if (!typeLists_[id]) {
+    auto list = std::make_unique<ListOf<T>>();
+    for (const auto& o : objects_) {
+      for (const auto& c : o->components()) {
+        list->add(*c);
+      }
+    }
+    typeLists_[id] = std::move(list);
+  }
+  auto& list = static_cast<ListOf<T>&>(*typeLists_[id]);
+  if (!list.sorted) {
+    // A component added to an older object: rare, and put in its place once.
+    std::stable_sort(list.items.begin(), list.items.end(),
+                     [](const T* a, const T* b) { return createdBefore(*a, *b); });
+    list.sorted = true;
+  }
+  return list.items;
+}
+
+template <class T>
 std::vector<Ref<T>> World::findComponents(bool includeInactive) const {
   std::vector<Ref<T>> found;
-  for (const auto& o : objects_) {
-    if (o->alive() && (includeInactive || o->activeInHierarchy())) {
-      for (Ref<T>& r : o->getComponents<T>()) {
-        found.push_back(r);
-      }
+  for (T* c : componentsOfType<T>()) {
+    const SceneObject& o = c->object();
+    if (o.alive() && c->alive() && (includeInactive || o.activeInHierarchy())) {
+      found.emplace_back(c);
     }
   }
   return found;
@@ -204,11 +282,10 @@ std::vector<Ref<T>> World::findComponents(bool includeInactive) const {
 
 template <class T>
 Ref<T> World::findComponent(bool includeInactive) const {
-  for (const auto& o : objects_) {
-    if (o->alive() && (includeInactive || o->activeInHierarchy())) {
-      if (Ref<T> r = o->getComponent<T>()) {
-        return r;
-      }
+  for (T* c : componentsOfType<T>()) {
+    const SceneObject& o = c->object();
+    if (o.alive() && c->alive() && (includeInactive || o.activeInHierarchy())) {
+      return Ref<T>(c);
     }
   }
   return {};
@@ -239,10 +316,12 @@ T* World::system() const {
 }
 
 template <class F>
-void World::forEachLiveBehaviour(std::string_view operation, F&& f) {
-  const std::size_t count = behaviours_.size();
+void World::forEachLiveBehaviour(ComponentType::Callback callback, std::string_view operation,
+                                 F&& f) {
+  const std::vector<Behaviour*>& list = withCallback(callback);
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour& b = *behaviours_[i];
+    Behaviour& b = *list[i];
     if (b.setUpDone_ && isLive(b)) {
       guarded(b, operation, [&] { f(b); });
     }
