@@ -217,7 +217,7 @@ class World {
   std::vector<Behaviour*> guiPassers_;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
   std::uint64_t serials_ = 0;  // objects and components, in creation order
-  int building_ = 0;  // while > 0, on-load hooks wait until the whole tree exists
+  int building_ = 0;           // while > 0, on-load hooks wait until the whole tree exists
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 
   Scheduler scheduler_{*this};
