@@ -19,13 +19,20 @@ constexpr int kBodySlides = 3;  // sweeps per body and step
 // steeper surfaces.
 constexpr float kRestingNormalY = 0.7071f;
 
+bool isCollider(const Component& c) {
+  return c.type().is(componentTypeOf<Collider>(), c, &componentIs<Collider>);
+}
+
 // The first enabled solid collider of the object that a body can sweep.
 const Collider* sweptShapeOf(const SceneObject& object) {
   for (const auto& c : object.components()) {
-    const auto* collider = dynamic_cast<const Collider*>(c.get());
-    if (collider != nullptr && collider->enabled() && !collider->isTrigger &&
-        dynamic_cast<const TerrainCollider*>(collider) == nullptr) {
-      return collider;
+    if (!isCollider(*c) ||
+        c->type().is(componentTypeOf<TerrainCollider>(), *c, &componentIs<TerrainCollider>)) {
+      continue;
+    }
+    const auto& collider = static_cast<const Collider&>(*c);
+    if (collider.enabled() && !collider.isTrigger) {
+      return &collider;
     }
   }
   return nullptr;
@@ -149,8 +156,8 @@ void PhysicsWorld::stepBody(Rigidbody& body, float dt) {
   // Later bodies of this step meet this one where it now is.
   auto resync = [&] {
     for (const auto& c : body.object().components()) {
-      if (auto* collider = dynamic_cast<Collider*>(c.get())) {
-        scene_->sync(*collider);
+      if (isCollider(*c)) {
+        scene_->sync(static_cast<Collider&>(*c));
       }
     }
   };

@@ -14,26 +14,38 @@ Vector3 divide(Vector3 v, Vector3 by) {
 
 }  // namespace
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  ++changes_;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  changed();
 }
 
 void Transform::setRotation(Quaternion q) {
   localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-  ++changes_;
+  changed();
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::markStale() {
+  stale_ = true;
+  for (Transform* child : children_) {
+    if (!child->stale_) {
+      child->markStale();
+    }
+  }
+}
+
+// The same arithmetic, in the same order, as composing the chain on every call did.
+void Transform::recompute() const {
+  if (parent_ == nullptr) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    parent_->refresh();
+    worldPosition_ = parent_->transformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::scale(parent_->worldScale_, localScale_);
+  }
+  stale_ = false;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -56,7 +68,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   detachFromParent();
   parent_ = parent;
-  ++changes_;
+  changed();
   SceneObject::hierarchyChanged();
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
@@ -65,7 +77,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
     setPosition(worldPosition);
     setRotation(worldRotation);
     localScale_ = parent_ ? divide(worldScale, parent_->lossyScale()) : worldScale;
-    ++changes_;
+    changed();
   }
   return true;
 }
@@ -74,7 +86,7 @@ void Transform::detachFromParent() {
   if (parent_ != nullptr) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
-    ++changes_;
+    changed();
     SceneObject::hierarchyChanged();
   }
 }

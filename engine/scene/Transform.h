@@ -27,29 +27,39 @@ class Transform : public Tracked {
   Vector3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vector3 p) {
     localPosition_ = p;
-    ++changes_;
+    changed();
   }
   Quaternion localRotation() const { return localRotation_; }
   void setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    ++changes_;
+    changed();
   }
   Vector3 localScale() const { return localScale_; }
   void setLocalScale(Vector3 s) {
     localScale_ = s;
-    ++changes_;
+    changed();
   }
   Vector3 localEulerAngles() const { return localRotation_.toEuler(); }
   void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::fromEuler(degrees)); }
 
-  Vector3 position() const;
+  // World values are kept until this transform or one above it changes.
+  Vector3 position() const {
+    refresh();
+    return worldPosition_;
+  }
   void setPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    refresh();
+    return worldRotation_;
+  }
   void setRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().toEuler(); }
   void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::fromEuler(degrees)); }
   // Scale as seen in the world; exact when no parent combines rotation with uneven scale.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    refresh();
+    return worldScale_;
+  }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -85,6 +95,21 @@ class Transform : public Tracked {
   friend class SceneObject;
   friend class World;
   void detachFromParent();
+  // After any change of the local pose or the parent: the world pose of this transform and
+  // those below it is read again when next asked for.
+  void changed() {
+    ++changes_;
+    if (!stale_) {
+      markStale();
+    }
+  }
+  void markStale();
+  void refresh() const {
+    if (stale_) {
+      recompute();
+    }
+  }
+  void recompute() const;
 
   SceneObject* owner_;
   static inline std::uint64_t changes_ = 0;
@@ -93,6 +118,11 @@ class Transform : public Tracked {
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();
+  // The world pose as last computed; stale_ implies that every transform below is stale too.
+  mutable bool stale_ = true;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
 };
 
 }  // namespace engine

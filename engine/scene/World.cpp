@@ -212,16 +212,38 @@ void World::runLoadHook(Behaviour& b) {
 }
 
 // Runs the on-load hook of every behaviour that has not had it and now sits on an active
-// object, within `root`'s tree, or everywhere when root is null.
+// object, within `root`'s tree, or everywhere when root is null; in creation order.
 void World::loadPending(SceneObject* root) {
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour& b = *behaviours_[i];
-    if (b.loaded_ || !b.alive() || !b.object().activeInHierarchy()) {
-      continue;
+  if (root == nullptr) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour& b = *behaviours_[i];
+      if (!b.loaded_ && b.alive() && b.object().activeInHierarchy()) {
+        runLoadHook(b);
+      }
     }
-    const Transform& t = b.object().transform();
-    if (root == nullptr || &t == &root->transform() || t.isChildOf(root->transform())) {
-      runLoadHook(b);
+    return;
+  }
+  // Only the tree is looked at, so activating one object costs nothing for the rest.
+  std::vector<Behaviour*> waiting;
+  std::vector<const SceneObject*> tree{root};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    for (const auto& c : tree[i]->components()) {
+      if (c->type().is(componentTypeOf<Behaviour>(), *c, &componentIs<Behaviour>)) {
+        auto& b = static_cast<Behaviour&>(*c);
+        if (!b.loaded_) {
+          waiting.push_back(&b);
+        }
+      }
+    }
+    for (const Transform* child : tree[i]->transform().children()) {
+      tree.push_back(&child->object());
+    }
+  }
+  std::sort(waiting.begin(), waiting.end(),
+            [](const Behaviour* a, const Behaviour* b) { return a->serial_ < b->serial_; });
+  for (Behaviour* b : waiting) {
+    if (!b->loaded_ && b->alive() && b->object().activeInHierarchy()) {
+      runLoadHook(*b);
     }
   }
 }

@@ -216,6 +216,11 @@ class World {
   std::vector<Behaviour*> afterSteppers_;
   std::vector<Behaviour*> guiPassers_;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
+  mutable std::vector<void*> systemsByType_;                  // found systems, by class
+  static std::size_t& nextSystemSlot() {
+    static std::size_t next = 0;
+    return next;
+  }
   std::uint64_t serials_ = 0;  // objects and components, in creation order
   int building_ = 0;           // while > 0, on-load hooks wait until the whole tree exists
   std::vector<std::unique_ptr<EngineSystem>> systems_;
@@ -307,8 +312,17 @@ void World::forEachSystem(F&& f) {
 
 template <class T>
 T* World::system() const {
+  // Systems are only ever added, so a system once found stays the answer.
+  static const std::size_t slot = nextSystemSlot()++;
+  if (slot < systemsByType_.size() && systemsByType_[slot] != nullptr) {
+    return static_cast<T*>(systemsByType_[slot]);
+  }
   for (const auto& s : systems_) {
     if (auto* match = dynamic_cast<T*>(s.get())) {
+      if (slot >= systemsByType_.size()) {
+        systemsByType_.resize(slot + 1);
+      }
+      systemsByType_[slot] = match;
       return match;
     }
   }
