@@ -10,8 +10,8 @@ class BoxCollider : public Collider {
  public:
   static void describe(ComponentTypeBuilder<BoxCollider>& t);
 
-  Vector3 size = Vector3::one();  // edge lengths, object space
-  Vector3 center;                 // object space
+  ShapeField<Vector3> size = Vector3::one();  // edge lengths, object space
+  ShapeField<Vector3> center;                 // object space
 
  private:
   Shape shape() const override;

@@ -24,7 +24,7 @@ Collider::Shape CapsuleCollider::shape() const {
   s.radius = radius;
   s.height = height;
   s.center = center;
-  s.axis = static_cast<int>(direction);
+  s.axis = static_cast<int>(direction.get());
   return s;
 }
 

@@ -13,10 +13,10 @@ class CapsuleCollider : public Collider {
 
   static void describe(ComponentTypeBuilder<CapsuleCollider>& t);
 
-  float radius = 0.5f;                 // object space
-  float height = 2.0f;                 // tip to tip, object space
-  Vector3 center;                      // object space
-  Direction direction = Direction::Y;  // the object axis the capsule lies along
+  ShapeField<float> radius = 0.5f;                 // object space
+  ShapeField<float> height = 2.0f;                 // tip to tip, object space
+  ShapeField<Vector3> center;                      // object space
+  ShapeField<Direction> direction = Direction::Y;  // the object axis the capsule lies along
 
  private:
   Shape shape() const override;

@@ -32,11 +32,12 @@ class CharacterController : public Collider {
  public:
   static void describe(ComponentTypeBuilder<CharacterController>& t);
 
-  float height = 2.0f;               // tip to tip, metres
-  float radius = 0.5f;               // metres
-  Vector3 center{0.0f, 1.0f, 0.0f};  // object space; the default stands on the position
-  float slopeLimit = 45.0f;          // steepest walkable ground, degrees from level
-  float stepOffset = 0.3f;           // highest step climbed without help, metres
+  ShapeField<float> height = 2.0f;  // tip to tip, metres
+  ShapeField<float> radius = 0.5f;  // metres
+  ShapeField<Vector3> center =
+      Vector3{0.0f, 1.0f, 0.0f};  // object space; the default stands on the position
+  float slopeLimit = 45.0f;       // steepest walkable ground, degrees from level
+  float stepOffset = 0.3f;        // highest step climbed without help, metres
 
   // Moves by displacement (metres, world space). A controller that is disabled or on an
   // inactive object does not move; neither does a displacement that is not finite (logged).

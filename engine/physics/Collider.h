@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/scene/Watched.h"
 
 namespace engine {
 
@@ -21,12 +23,26 @@ class Collider : public Component {
   ~Collider() override;
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled) {
+    enabled_ = enabled;
+    ShapeEdit::edited();
+  }
+
+  // Counts every edit, in the process, of any collider's shape fields or enabled flag, so the
+  // physics re-checks shapes only after one.
+  static std::uint64_t shapeEdits() { return shapeEdits_; }
 
   // Triggers never block movement; ray casts meet them as the query asks (see PhysicsWorld).
   bool isTrigger = false;
 
  protected:
+  struct ShapeEdit {
+    static void edited() { ++shapeEdits_; }
+  };
+  // A field of the shape: assigning it counts as an edit.
+  template <class T>
+  using ShapeField = Watched<T, ShapeEdit>;
+
   // What the collision world builds, in the object's local space, before its scale.
   struct Shape {
     enum class Kind { Box, Sphere, Capsule, Terrain };
@@ -57,6 +73,7 @@ class Collider : public Component {
 
   virtual Shape shape() const = 0;
 
+  static inline std::uint64_t shapeEdits_ = 0;
   CollisionScene* scene_;
   std::size_t slot_ = 0;  // this collider's place in the scene's list
   bool enabled_ = true;

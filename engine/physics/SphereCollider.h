@@ -9,8 +9,8 @@ class SphereCollider : public Collider {
  public:
   static void describe(ComponentTypeBuilder<SphereCollider>& t);
 
-  float radius = 0.5f;  // object space; 0 leaves the sphere out of physics
-  Vector3 center;       // object space
+  ShapeField<float> radius = 0.5f;  // object space; 0 leaves the sphere out of physics
+  ShapeField<Vector3> center;       // object space
 
  private:
   Shape shape() const override;

@@ -129,6 +129,19 @@ struct IsAsset<std::shared_ptr<const T>> : std::bool_constant<std::is_base_of_v<
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
+concept IsWatched = requires {
+  typename T::WatchedType;
+};
+// The value type of a field: that of a Watched field, or the field's own.
+template <class T>
+struct Unwatched {
+  using type = T;
+};
+template <IsWatched T>
+struct Unwatched<T> {
+  using type = typename T::WatchedType;
+};
+template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
 Transform* transformOf(SceneObject* o);
@@ -163,7 +176,11 @@ void readRef(FieldReader& r, Ref<U>& v) {
 
 template <class V>
 void readValue(FieldReader& r, V& v) {
-  if constexpr (IsRef<V>::value) {
+  if constexpr (IsWatched<V>) {
+    typename V::WatchedType value = v;
+    readValue(r, value);
+    v = value;
+  } else if constexpr (IsRef<V>::value) {
     readRef(r, v);
   } else if constexpr (IsAsset<V>::value) {
     using U = typename V::element_type;
@@ -224,11 +241,12 @@ class ComponentTypeBuilder {
   }
   // An enumeration written by name in content, in the order of the enum's values.
   template <class E>
-  requires std::is_enum_v<E> ComponentTypeBuilder& field(std::string name, E T::*member,
-                                                         std::vector<std::string_view> names) {
+  requires std::is_enum_v<typename field_detail::Unwatched<E>::type> ComponentTypeBuilder& field(
+      std::string name, E T::*member, std::vector<std::string_view> names) {
+    using Enum = typename field_detail::Unwatched<E>::type;
     type_.addField(
         {std::move(name), [member, names = std::move(names)](Component& c, FieldReader& r) {
-           static_cast<T&>(c).*member = static_cast<E>(r.readChoice(names));
+           static_cast<T&>(c).*member = static_cast<Enum>(r.readChoice(names));
          }});
     return *this;
   }

@@ -26,6 +26,9 @@ void Transform::setRotation(Quaternion q) {
 
 void Transform::markStale() {
   stale_ = true;
+  if (watcher_ != nullptr) {
+    watcher_->moved(*this);
+  }
   for (Transform* child : children_) {
     if (!child->stale_) {
       child->markStale();

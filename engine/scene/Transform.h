@@ -15,6 +15,22 @@ class SceneObject;
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Told when the world pose of a transform it watches may have changed: a change of that
+// transform's local pose or parent, or of one above it. Until the watcher reads the transform's
+// world pose again (position(), rotation() or lossyScale()), further changes are not told.
+class TransformWatcher {
+ public:
+  virtual void moved(Transform& transform) = 0;
+
+ protected:
+  TransformWatcher() = default;
+  ~TransformWatcher() = default;
+  TransformWatcher(const TransformWatcher&) = default;
+  TransformWatcher& operator=(const TransformWatcher&) = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // World values are derived from the parent chain on demand. Angles are degrees; see
 // Quaternion.h for the handedness and Euler order.
@@ -78,6 +94,9 @@ class Transform : public Tracked {
   // Counts every change of any transform's local pose or parent in the process, so that a
   // system can tell cheaply that nothing has moved since it last looked.
   static std::uint64_t changes() { return changes_; }
+  // One watcher per transform (the physics, for its colliders' transforms); null for none.
+  void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  TransformWatcher* watcher() const { return watcher_; }
   bool isChildOf(const Transform& ancestor) const;
 
   void translate(Vector3 delta, Space space = Space::Self);
@@ -120,6 +139,7 @@ class Transform : public Tracked {
   Vector3 localScale_ = Vector3::one();
   // The world pose as last computed; stale_ implies that every transform below is stale too.
   mutable bool stale_ = true;
+  TransformWatcher* watcher_ = nullptr;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;

@@ -51,7 +51,7 @@ float component(Vector3 v, int axis) {
 
 }  // namespace
 
-struct CollisionScene::Impl {
+struct CollisionScene::Impl final : TransformWatcher {
   using Shape = Collider::Shape;
   using Kind = Shape::Kind;
 
@@ -102,6 +102,8 @@ struct CollisionScene::Impl {
     Built built;
     bool inWorld = false;
     bool reported = false;  // the current problem has been logged
+    bool queued = false;    // in `dirty`
+    bool terrainListed = false;
   };
 
   static Link& link(Entry& e, std::size_t i) {
@@ -206,6 +208,32 @@ struct CollisionScene::Impl {
   };
 
   Impl() { broadphase.m_deferedcollide = true; }  // no pairs are kept, so none are looked for
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() = default;
+
+  static bool isCollider(const Component& c) {
+    return c.type().is(componentTypeOf<Collider>(), c, &componentIs<Collider>);
+  }
+
+  void queue(Entry& e) {
+    if (!e.queued) {
+      e.queued = true;
+      dirty.push_back(&e);
+    }
+  }
+
+  // A watched transform moved: its colliders are looked at before the next query.
+  void moved(Transform& t) override {
+    for (const auto& c : t.object().components()) {
+      if (isCollider(*c)) {
+        const auto& collider = static_cast<const Collider&>(*c);
+        if (collider.slot_ < entries.size() && entries[collider.slot_]->collider == &collider) {
+          queue(*entries[collider.slot_]);
+        }
+      }
+    }
+  }
 
   // Reads the chain of transforms from the collider's to the root; true when it differs from
   // what was read last time.
@@ -370,6 +398,8 @@ struct CollisionScene::Impl {
     if (!c.enabled()) {
       return;
     }
+    // Reading the world pose re-arms the watch: the transform's next move is told.
+    static_cast<void>(e.transform->position());
     Shape spec = c.shape();
     const bool reshaped = !e.specKnown || !(spec == e.spec);
     bool moved = false;
@@ -457,6 +487,9 @@ struct CollisionScene::Impl {
   btDbvtBroadphase broadphase{&pairs};
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
   std::vector<std::unique_ptr<Entry>> entries;
+  std::vector<Entry*> dirty;     // entries to look at before the next query
+  std::vector<Entry*> terrains;  // looked at before every query: their data may be swapped
+  std::uint64_t shapeEditsSeen = ~std::uint64_t{0};
 };
 
 CollisionScene::CollisionScene() : impl_(std::make_unique<Impl>()) {}
@@ -473,13 +506,20 @@ void CollisionScene::add(Collider& collider) {
   e->transform = &collider.transform();
   e->object.setUserPointer(e.get());
   collider.slot_ = impl_->entries.size();
+  collider.transform().setWatcher(impl_.get());
+  impl_->queue(*e);
   impl_->entries.push_back(std::move(e));
 }
 
 void CollisionScene::remove(Collider& collider) {
   auto& entries = impl_->entries;
   const std::size_t slot = collider.slot_;
-  impl_->leave(*entries[slot]);
+  Impl::Entry* gone = entries[slot].get();
+  if (gone->queued) {
+    std::erase(impl_->dirty, gone);
+  }
+  std::erase(impl_->terrains, gone);
+  impl_->leave(*gone);
   if (slot + 1 != entries.size()) {
     entries[slot] = std::move(entries.back());
     entries[slot]->collider->slot_ = slot;
@@ -488,9 +528,32 @@ void CollisionScene::remove(Collider& collider) {
 }
 
 void CollisionScene::sync() {
-  for (auto& e : impl_->entries) {
-    impl_->syncEntry(*e);
+  Impl& impl = *impl_;
+  if (impl.shapeEditsSeen != Collider::shapeEdits()) {
+    // Some collider's shape or enabled flag was edited: every one is looked at, once.
+    impl.shapeEditsSeen = Collider::shapeEdits();
+    for (auto& e : impl.entries) {
+      impl.queue(*e);
+    }
   }
+  for (Impl::Entry* e : impl.terrains) {
+    impl.queue(*e);
+  }
+  // Entries are looked at in creation order, as a full pass would.
+  if (impl.dirty.size() > 1) {
+    std::sort(impl.dirty.begin(), impl.dirty.end(), [](const Impl::Entry* a, const Impl::Entry* b) {
+      return a->collider->slot_ < b->collider->slot_;
+    });
+  }
+  for (Impl::Entry* e : impl.dirty) {
+    e->queued = false;
+    impl.syncEntry(*e);
+    if (e->specKnown && e->spec.kind == Collider::Shape::Kind::Terrain && !e->terrainListed) {
+      e->terrainListed = true;
+      impl.terrains.push_back(e);
+    }
+  }
+  impl.dirty.clear();
 }
 
 void CollisionScene::sync(Collider& collider) {
