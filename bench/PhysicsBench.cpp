@@ -185,8 +185,10 @@ void BM_PhysicsStepWithAnimalMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepWithAnimalMoves);
 
-// The first downward ray after all 200 animals moved, against a downward ray when nothing
-// moved, timed alike in alternation (the moves themselves are not timed); and the shot across.
+// A downward ray in a frame in which all 200 animals moved, against one when nothing moved,
+// timed alike in alternation (the moves are not timed). The animals move as the game's do, by
+// physics moves that the physics step applies; moved_by_transform_rays_per_s is the rate when
+// they are moved by their transforms instead, so that the ray pays for bringing them up to date.
 void BM_RaycastMovedRatio(benchmark::State& state) {
   Level level;
   std::vector<Vector3> origins;
@@ -194,28 +196,36 @@ void BM_RaycastMovedRatio(benchmark::State& state) {
     origins.push_back(level.randomSpot() + Vector3{0, kRelief + 10, 0});
   }
   using Clock = std::chrono::steady_clock;
-  auto ray = [&](std::size_t i) {
+  std::size_t i = 0;
+  auto ray = [&] {
     engine::RaycastHit hit;
     const Clock::time_point start = Clock::now();
     benchmark::DoNotOptimize(
-        level.physics().raycast(origins[i % origins.size()], Vector3::down(), hit, 100));
+        level.physics().raycast(origins[i++ % origins.size()], Vector3::down(), hit, 100));
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
   };
   double stillNs = 0;
   double movedNs = 0;
+  double translatedNs = 0;
   float t = 0;
-  std::size_t i = 0;
   for (auto _ : state) {
-    stillNs += ray(i++);
+    stillNs += ray();
     t += kDt;
+    const Vector3 step{0.05f * std::sin(t), 0, 0.05f * std::cos(t)};
     for (engine::Rigidbody* animal : level.animals) {
-      animal->transform().translate({0.05f * std::sin(t), 0, 0.05f * std::cos(t)});
+      animal->movePosition(animal->position() + step);
     }
-    movedNs += ray(i++);
+    level.physics().physicsStep(level.world);
+    movedNs += ray();
+    for (engine::Rigidbody* animal : level.animals) {
+      animal->transform().translate(-step);
+    }
+    translatedNs += ray();
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["still_rays_per_s"] = 1e9 * n / stillNs;
   state.counters["moved_rays_per_s"] = 1e9 * n / movedNs;
+  state.counters["moved_by_transform_rays_per_s"] = 1e9 * n / translatedNs;
   state.counters["ratio"] = movedNs / stillNs;
 }
 BENCHMARK(BM_RaycastMovedRatio);

@@ -119,6 +119,8 @@ void PhysicsWorld::physicsStep(World& world) {
       stepBody(*body, dt);
     }
   }
+  // What the steps moved is in the collision world before anything else asks.
+  syncColliders();
   scene_->tidy();
 }
 

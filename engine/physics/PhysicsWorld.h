@@ -24,9 +24,12 @@ enum class TriggerInteraction { UseGlobal, Ignore, Collide };
 // A world's physics: the collision world of its colliders, gravity, ray casts, and the physics
 // step (phase 3 of the frame), which moves rigid bodies.
 //
-// Colliders are brought up to date with their objects lazily, before every query and move, by
-// comparing each collider's transform chain and shape with what was last built; so a collider
-// created, moved, re-parented, resized or re-enabled in the middle of a frame is met at once.
+// Colliders are brought up to date with their objects lazily, before every query and move, and
+// only those that changed: a collider's transform tells the collision world when it or one
+// above it moves, and shape fields and the enabled flag count their edits (after one, every
+// collider's shape is compared once). So a collider created, moved, re-parented, resized or
+// re-enabled in the middle of a frame is met at once, and a query after nothing changed looks
+// at no collider. The physics step brings what it moved up to date before it ends.
 //
 // Ray casts report the closest collider met. A ray that starts inside a collider does not meet
 // that collider (it may meet others); terrain is met from above only. Layer 2 is the

@@ -102,7 +102,8 @@ struct CollisionScene::Impl final : TransformWatcher {
     Built built;
     bool inWorld = false;
     bool reported = false;  // the current problem has been logged
-    bool queued = false;    // in `dirty`
+    bool queued = false;    // to be looked at
+    bool listed = false;    // in `dirty` (perhaps looked at already, by sync(collider))
     bool terrainListed = false;
   };
 
@@ -217,8 +218,9 @@ struct CollisionScene::Impl final : TransformWatcher {
   }
 
   void queue(Entry& e) {
-    if (!e.queued) {
-      e.queued = true;
+    e.queued = true;
+    if (!e.listed) {
+      e.listed = true;
       dirty.push_back(&e);
     }
   }
@@ -515,7 +517,7 @@ void CollisionScene::remove(Collider& collider) {
   auto& entries = impl_->entries;
   const std::size_t slot = collider.slot_;
   Impl::Entry* gone = entries[slot].get();
-  if (gone->queued) {
+  if (gone->listed) {
     std::erase(impl_->dirty, gone);
   }
   std::erase(impl_->terrains, gone);
@@ -539,7 +541,11 @@ void CollisionScene::sync() {
   for (Impl::Entry* e : impl.terrains) {
     impl.queue(*e);
   }
-  // Entries are looked at in creation order, as a full pass would.
+  std::erase_if(impl.dirty, [](Impl::Entry* e) {
+    e->listed = e->queued;
+    return !e->queued;
+  });
+  // Entries are looked at in the order of the list of all, as a full pass would.
   if (impl.dirty.size() > 1) {
     std::sort(impl.dirty.begin(), impl.dirty.end(), [](const Impl::Entry* a, const Impl::Entry* b) {
       return a->collider->slot_ < b->collider->slot_;
@@ -547,6 +553,7 @@ void CollisionScene::sync() {
   }
   for (Impl::Entry* e : impl.dirty) {
     e->queued = false;
+    e->listed = false;
     impl.syncEntry(*e);
     if (e->specKnown && e->spec.kind == Collider::Shape::Kind::Terrain && !e->terrainListed) {
       e->terrainListed = true;
@@ -557,7 +564,9 @@ void CollisionScene::sync() {
 }
 
 void CollisionScene::sync(Collider& collider) {
-  impl_->syncEntry(impl_->entry(collider));
+  Impl::Entry& e = impl_->entry(collider);
+  e.queued = false;
+  impl_->syncEntry(e);
 }
 
 void CollisionScene::tidy() {
