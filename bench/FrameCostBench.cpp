@@ -68,7 +68,7 @@ void BM_DispatchRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchRatio)->Arg(1000)->Arg(100000);
 
-// The chase as plain arithmetic: what MarineTroopHitDownToRun does for a chasing wolf.
+// The chase as plain arithmetic: what MarineTroopHitDownToRun computes for a chasing wolf.
 struct PlainWolf {
   Vector3 position;
   Quaternion rotation;
@@ -104,12 +104,18 @@ void BM_ChaseStepRatio(benchmark::State& state) {
     });
     plainNs += nanoseconds([&] {
       for (PlainWolf& w : plain) {
-        const Quaternion look = Quaternion::lookRotation(archer - w.position, Vector3::up());
-        w.rotation = Quaternion::slerp(w.rotation, look, 9 * dt);
-        w.rotation = Quaternion::fromEuler({0, w.rotation.toEuler().y, 0});
-        const Vector3 v = w.rotation * Vector3{0, 0, speed};
-        const float h = ground.sampleHeight(w.position) + ground.transform().position().y;
-        w.position = {w.position.x + v.x * dt, h + v.y * dt, w.position.z + v.z * dt};
+        // A chasing wolf turns and follows the ground twice a frame: once in its approach,
+        // then again in its chase, whose move replaces the approach's.
+        Vector3 next = w.position;
+        for (int pass = 0; pass < 2; ++pass) {
+          const Quaternion look = Quaternion::lookRotation(archer - w.position, Vector3::up());
+          w.rotation = Quaternion::slerp(w.rotation, look, 9 * dt);
+          w.rotation = Quaternion::fromEuler({0, w.rotation.toEuler().y, 0});
+          const Vector3 v = w.rotation * Vector3{0, 0, speed};
+          const float h = ground.sampleHeight(w.position) + ground.transform().position().y;
+          next = {w.position.x + v.x * dt, h + v.y * dt, w.position.z + v.z * dt};
+        }
+        w.position = next;
       }
     });
   }

@@ -541,23 +541,37 @@ void CollisionScene::sync() {
   for (Impl::Entry* e : impl.terrains) {
     impl.queue(*e);
   }
-  std::erase_if(impl.dirty, [](Impl::Entry* e) {
-    e->listed = e->queued;
-    return !e->queued;
-  });
-  // Entries are looked at in the order of the list of all, as a full pass would.
-  if (impl.dirty.size() > 1) {
+  // Entries are looked at in the order of the list of all, as a full pass would: a long queue
+  // by going down that list, a short one sorted.
+  const bool walkAll = impl.dirty.size() * 8 > impl.entries.size();
+  if (!walkAll) {
+    std::erase_if(impl.dirty, [](Impl::Entry* e) {
+      e->listed = e->queued;
+      return !e->queued;
+    });
     std::sort(impl.dirty.begin(), impl.dirty.end(), [](const Impl::Entry* a, const Impl::Entry* b) {
       return a->collider->slot_ < b->collider->slot_;
     });
   }
-  for (Impl::Entry* e : impl.dirty) {
-    e->queued = false;
-    e->listed = false;
-    impl.syncEntry(*e);
-    if (e->specKnown && e->spec.kind == Collider::Shape::Kind::Terrain && !e->terrainListed) {
-      e->terrainListed = true;
-      impl.terrains.push_back(e);
+  const auto look = [&impl](Impl::Entry& e) {
+    e.listed = false;
+    if (!e.queued) {
+      return;
+    }
+    e.queued = false;
+    impl.syncEntry(e);
+    if (e.specKnown && e.spec.kind == Collider::Shape::Kind::Terrain && !e.terrainListed) {
+      e.terrainListed = true;
+      impl.terrains.push_back(&e);
+    }
+  };
+  if (walkAll) {
+    for (auto& e : impl.entries) {
+      look(*e);
+    }
+  } else {
+    for (Impl::Entry* e : impl.dirty) {
+      look(*e);
     }
   }
   impl.dirty.clear();
