@@ -14,6 +14,14 @@ SceneObject*& SceneObject::constructingOwner() {
   return owner;
 }
 
+void SceneObject::setTag(std::string tag) {
+  if (tag == tag_) {
+    return;
+  }
+  std::string old = std::exchange(tag_, std::move(tag));
+  world_->tagChanged(*this, old);
+}
+
 void SceneObject::setLayer(int layer) {
   layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
 }

@@ -94,9 +94,14 @@ class Transform : public Tracked {
   // Counts every change of any transform's local pose or parent in the process, so that a
   // system can tell cheaply that nothing has moved since it last looked.
   static std::uint64_t changes() { return changes_; }
-  // One watcher per transform (the physics, for its colliders' transforms); null for none.
-  void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  // One watcher per transform (the physics, for its colliders' transforms), with data of its
+  // own; null for none.
+  void setWatcher(TransformWatcher* watcher, void* data) {
+    watcher_ = watcher;
+    watchData_ = data;
+  }
   TransformWatcher* watcher() const { return watcher_; }
+  void* watchData() const { return watchData_; }
   bool isChildOf(const Transform& ancestor) const;
 
   void translate(Vector3 delta, Space space = Space::Self);
@@ -140,6 +145,7 @@ class Transform : public Tracked {
   // The world pose as last computed; stale_ implies that every transform below is stale too.
   mutable bool stale_ = true;
   TransformWatcher* watcher_ = nullptr;
+  void* watchData_ = nullptr;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;

@@ -31,7 +31,42 @@ World::~World() {
 
 SceneObject& World::createObject(std::string name) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
-  return *objects_.back();
+  SceneObject& o = *objects_.back();
+  for (auto& [tag, list] : tagged_) {
+    if (tag == o.tag_) {
+      list.push_back(&o);
+    }
+  }
+  return o;
+}
+
+const std::vector<SceneObject*>& World::taggedObjects(std::string_view tag) const {
+  for (const auto& [known, list] : tagged_) {
+    if (known == tag) {
+      return list;
+    }
+  }
+  std::vector<SceneObject*> list;
+  for (const auto& o : objects_) {
+    if (o->tag_ == tag) {
+      list.push_back(o.get());
+    }
+  }
+  tagged_.emplace_back(std::string(tag), std::move(list));
+  return tagged_.back().second;
+}
+
+void World::tagChanged(SceneObject& object, const std::string& old) {
+  const auto byCreation = [](const SceneObject* a, const SceneObject* b) {
+    return a->serial_ < b->serial_;
+  };
+  for (auto& [tag, list] : tagged_) {
+    if (tag == old) {
+      std::erase(list, &object);
+    } else if (tag == object.tag_) {
+      list.insert(std::upper_bound(list.begin(), list.end(), &object, byCreation), &object);
+    }
+  }
 }
 
 SceneObject& World::instantiate(const SceneObject& original) {
@@ -70,7 +105,7 @@ SceneObject& World::copyTree(const SceneObject& original, Transform* parent, Clo
   SceneObject& copy = createObject(original.name());
   map.add(original, copy);
   map.add(original.transform(), copy.transform());
-  copy.tag_ = original.tag_;
+  copy.setTag(original.tag_);
   copy.layer_ = original.layer_;
   copy.active_ = original.active_;
   SceneObject::hierarchyChanged();
@@ -136,9 +171,9 @@ Ref<SceneObject> World::find(std::string_view name) const {
 }
 
 Ref<SceneObject> World::findWithTag(std::string_view tag) const {
-  for (const auto& o : objects_) {
-    if (o->tag() == tag && o->alive() && o->activeInHierarchy()) {
-      return Ref<SceneObject>(o.get());
+  for (SceneObject* o : taggedObjects(tag)) {
+    if (o->alive() && o->activeInHierarchy()) {
+      return Ref<SceneObject>(o);
     }
   }
   return {};
@@ -146,9 +181,9 @@ Ref<SceneObject> World::findWithTag(std::string_view tag) const {
 
 std::vector<Ref<SceneObject>> World::findAllWithTag(std::string_view tag) const {
   std::vector<Ref<SceneObject>> found;
-  for (const auto& o : objects_) {
-    if (o->tag() == tag && o->alive() && o->activeInHierarchy()) {
-      found.emplace_back(o.get());
+  for (SceneObject* o : taggedObjects(tag)) {
+    if (o->alive() && o->activeInHierarchy()) {
+      found.emplace_back(o);
     }
   }
   return found;
@@ -185,6 +220,7 @@ void World::componentAdded(Component& c) {
 
 void World::behaviourAdded(Behaviour& b) {
   behaviours_.push_back(&b);
+  waitingSetUp_.push_back(&b);
   const unsigned callbacks = b.type().callbacks();
   for (ComponentType::Callback callback :
        {ComponentType::kStep, ComponentType::kAfterStep, ComponentType::kGuiPass}) {
@@ -317,12 +353,17 @@ void World::deliverDeviceNotices() {
 
 void World::runSetUps() {
   // Behaviours created by a set-up join the same pass.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour& b = *behaviours_[i];
+  bool ran = false;
+  for (std::size_t i = 0; i < waitingSetUp_.size(); ++i) {
+    Behaviour& b = *waitingSetUp_[i];
     if (b.loaded_ && !b.setUpDone_ && isLive(b)) {
       b.setUpDone_ = true;
+      ran = true;
       guarded(b, "setUp", [&] { b.setUp(); });
     }
+  }
+  if (ran) {
+    std::erase_if(waitingSetUp_, [](const Behaviour* b) { return b->setUpDone_; });
   }
 }
 
@@ -357,6 +398,7 @@ void World::endFrame() {
 void World::compact() {
   const auto destroyed = [](const Behaviour* b) { return !b->alive(); };
   std::erase_if(behaviours_, destroyed);
+  std::erase_if(waitingSetUp_, destroyed);
   std::erase_if(steppers_, destroyed);
   std::erase_if(afterSteppers_, destroyed);
   std::erase_if(guiPassers_, destroyed);
@@ -364,6 +406,9 @@ void World::compact() {
     if (list) {
       list->dropDestroyed();
     }
+  }
+  for (auto& [tag, list] : tagged_) {
+    std::erase_if(list, [](const SceneObject* o) { return !o->alive(); });
   }
   scheduler_.dropDestroyed();
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });

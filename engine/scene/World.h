@@ -184,6 +184,10 @@ class World {
   }
   std::vector<Behaviour*>& withCallback(ComponentType::Callback callback);
   void componentAdded(Component& c);
+  void tagChanged(SceneObject& object, const std::string& old);
+  // The objects with a tag, in creation order, made on the first look-up of the tag and kept
+  // as tags change; destroyed objects are dropped at the end of the frame.
+  const std::vector<SceneObject*>& taggedObjects(std::string_view tag) const;
   void behaviourAdded(Behaviour& b);
   void objectActivated(SceneObject& object);
   void loadPending(SceneObject* root);
@@ -217,6 +221,8 @@ class World {
   std::vector<Behaviour*> guiPassers_;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
   mutable std::vector<void*> systemsByType_;                  // found systems, by class
+  mutable std::vector<std::pair<std::string, std::vector<SceneObject*>>> tagged_;
+  std::vector<Behaviour*> waitingSetUp_;  // creation order; set-up not run yet
   static std::size_t& nextSystemSlot() {
     static std::size_t next = 0;
     return next;

@@ -105,6 +105,7 @@ struct CollisionScene::Impl final : TransformWatcher {
     bool queued = false;    // to be looked at
     bool listed = false;    // in `dirty` (perhaps looked at already, by sync(collider))
     bool terrainListed = false;
+    Entry* nextOnTransform = nullptr;  // the next collider of the same object
   };
 
   static Link& link(Entry& e, std::size_t i) {
@@ -213,10 +214,6 @@ struct CollisionScene::Impl final : TransformWatcher {
   Impl& operator=(const Impl&) = delete;
   ~Impl() = default;
 
-  static bool isCollider(const Component& c) {
-    return c.type().is(componentTypeOf<Collider>(), c, &componentIs<Collider>);
-  }
-
   void queue(Entry& e) {
     e.queued = true;
     if (!e.listed) {
@@ -227,13 +224,8 @@ struct CollisionScene::Impl final : TransformWatcher {
 
   // A watched transform moved: its colliders are looked at before the next query.
   void moved(Transform& t) override {
-    for (const auto& c : t.object().components()) {
-      if (isCollider(*c)) {
-        const auto& collider = static_cast<const Collider&>(*c);
-        if (collider.slot_ < entries.size() && entries[collider.slot_]->collider == &collider) {
-          queue(*entries[collider.slot_]);
-        }
-      }
+    for (auto* e = static_cast<Entry*>(t.watchData()); e != nullptr; e = e->nextOnTransform) {
+      queue(*e);
     }
   }
 
@@ -508,7 +500,12 @@ void CollisionScene::add(Collider& collider) {
   e->transform = &collider.transform();
   e->object.setUserPointer(e.get());
   collider.slot_ = impl_->entries.size();
-  collider.transform().setWatcher(impl_.get());
+  // The transform's watch data is its first collider's entry; the rest are chained.
+  Transform& t = collider.transform();
+  if (t.watcher() == impl_.get()) {
+    e->nextOnTransform = static_cast<Impl::Entry*>(t.watchData());
+  }
+  t.setWatcher(impl_.get(), e.get());
   impl_->queue(*e);
   impl_->entries.push_back(std::move(e));
 }
@@ -521,6 +518,18 @@ void CollisionScene::remove(Collider& collider) {
     std::erase(impl_->dirty, gone);
   }
   std::erase(impl_->terrains, gone);
+  Transform& t = collider.transform();
+  auto* head = static_cast<Impl::Entry*>(t.watchData());
+  if (t.watcher() == impl_.get() && head == gone) {
+    t.setWatcher(gone->nextOnTransform != nullptr ? impl_.get() : nullptr, gone->nextOnTransform);
+  } else if (t.watcher() == impl_.get()) {
+    for (Impl::Entry* e = head; e != nullptr; e = e->nextOnTransform) {
+      if (e->nextOnTransform == gone) {
+        e->nextOnTransform = gone->nextOnTransform;
+        break;
+      }
+    }
+  }
   impl_->leave(*gone);
   if (slot + 1 != entries.size()) {
     entries[slot] = std::move(entries.back());
