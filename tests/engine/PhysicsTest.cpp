@@ -377,6 +377,31 @@ TEST_F(PhysicsTest, CollidersCreatedMovedOrReparentedMidFrameAreMetAtOnce) {
   EXPECT_EQ(firstAlongZ(), "box");
 }
 
+TEST_F(PhysicsTest, CollidersAreMetWhereTheyAreAfterEveryMoveBetweenQueries) {
+  // Each query brings only what moved up to date; a collider moved again after one, by itself
+  // or by its parent, must still be met where it now is, and so must a second collider of the
+  // same object. The sphere stands 2 m ahead of the box.
+  SceneObject& holder = spawn("holder");
+  BoxCollider& b = place<BoxCollider>("b", {0, 0, 5}, &holder);
+  SphereCollider& ahead = b.object().addComponent<SphereCollider>();
+  ahead.center = {0, 0, -2};
+  RaycastHit hit;
+  const Vector3 lanes[] = {{0, 0, 0}, {3, 0, 0}, {-3, 0, 0}};
+  for (int round = 0; round < 3; ++round) {
+    const float z = 5 + static_cast<float>(round);
+    b.transform().setPosition(lanes[round] + Vector3{0, 0, z});
+    ASSERT_TRUE(physics().raycast(lanes[round], Vector3::forward(), hit)) << round;
+    EXPECT_NEAR(hit.distance, z - 2.5f, kTolerance) << round;
+  }
+  holder.transform().setPosition({0, 0, 10});  // the parent carries both
+  ASSERT_TRUE(physics().raycast({-3, 0, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 14.5f, kTolerance);
+  b.size = {3, 1, 1};  // wide enough to be met beside the sphere
+  ASSERT_TRUE(physics().raycast({-1.8f, 0, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 16.5f, kTolerance);
+  EXPECT_EQ(hit.collider.get(), &b);
+}
+
 TEST_F(PhysicsTest, ACopiedObjectBringsItsCollider) {
   BoxCollider& original = box("crate", {0, 0, 5});
   original.isTrigger = true;

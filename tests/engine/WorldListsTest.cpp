@@ -1,0 +1,173 @@
+// The lists and caches the world keeps instead of scanning: components by type, objects by
+// tag, active-in-hierarchy and world poses, and the callbacks a behaviour overrides.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "support/EngineFixture.h"
+#include "tests/engine/MathAssertions.h"
+
+using engine::Behaviour;
+using engine::Camera;
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Vector3;
+using test::EngineFixture;
+using test::vectorNear;
+
+namespace {
+
+class WorldListsTest : public EngineFixture {};
+
+class Counted : public Behaviour {
+ public:
+  int steps = 0;
+  void step() override { ++steps; }
+};
+
+// Overrides guiPass through a class between it and Behaviour.
+class HudBase : public Behaviour {
+ public:
+  int guiPasses = 0;
+  void guiPass() override { ++guiPasses; }
+};
+class Hud : public HudBase {};
+
+std::vector<std::string> ownerNames(const std::vector<Camera*>& cameras) {
+  std::vector<std::string> names;
+  for (const Camera* c : cameras) {
+    names.push_back(c->object().name());
+  }
+  return names;
+}
+
+TEST_F(WorldListsTest, ComponentsOfTypeKeepCreationOrderAndDropTheDestroyedAtTheFrameEnd) {
+  SceneObject& first = spawn("first");
+  SceneObject& second = spawn("second");
+  second.addComponent<Camera>();
+  EXPECT_EQ(ownerNames(world.componentsOfType<Camera>()), std::vector<std::string>{"second"});
+
+  // Added after the list was made, to an older object: listed in its object's place.
+  first.addComponent<Camera>();
+  SceneObject& third = spawn("third");
+  third.addComponent<Camera>();
+  EXPECT_EQ(ownerNames(world.componentsOfType<Camera>()),
+            (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(world.componentsOfType<Behaviour>().size(), 3u);  // a camera is a behaviour
+
+  world.destroy(second);
+  stepFrames();
+  EXPECT_EQ(ownerNames(world.componentsOfType<Camera>()),
+            (std::vector<std::string>{"first", "third"}));
+}
+
+TEST_F(WorldListsTest, TheMainCameraFollowsItsFlagsAndItsObject) {
+  SceneObject& a = spawn("a");
+  SceneObject& b = spawn("b");
+  Camera& ca = a.addComponent<Camera>();
+  Camera& cb = b.addComponent<Camera>();
+  EXPECT_FALSE(Camera::main(world));
+  cb.isMain = true;
+  EXPECT_EQ(Camera::main(world).get(), &cb);
+  ca.isMain = true;
+  EXPECT_EQ(Camera::main(world).get(), &ca);
+  a.setActive(false);
+  EXPECT_EQ(Camera::main(world).get(), &cb);
+  cb.setEnabled(false);
+  EXPECT_FALSE(Camera::main(world));
+  a.setActive(true);
+  world.destroyNow(a);
+  cb.setEnabled(true);
+  EXPECT_EQ(Camera::main(world).get(), &cb);
+}
+
+TEST_F(WorldListsTest, TagLookUpsFollowTagChangesInCreationOrder) {
+  SceneObject& old = spawn("old");
+  SceneObject& young = spawn("young");
+  young.setTag("Enemy");
+  ASSERT_EQ(world.findAllWithTag("Enemy").size(), 1u);
+  old.setTag("Enemy");  // an older object joins ahead of the younger
+  std::vector<engine::Ref<SceneObject>> found = world.findAllWithTag("Enemy");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].get(), &old);
+  EXPECT_EQ(world.findWithTag("Enemy").get(), &old);
+  SceneObject& copy = world.instantiate(young);
+  EXPECT_EQ(world.findAllWithTag("Enemy").size(), 3u);
+  EXPECT_EQ(world.findAllWithTag("Enemy")[2].get(), &copy);
+  old.setTag("Untagged");
+  world.destroyNow(young);
+  found = world.findAllWithTag("Enemy");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].get(), &copy);
+  stepFrames();
+  EXPECT_EQ(world.findWithTag("Untagged").get(), &old);
+}
+
+TEST_F(WorldListsTest, ActiveInHierarchyFollowsEveryChangeAbove) {
+  SceneObject& root = spawn("root");
+  SceneObject& middle = spawn("middle", &root);
+  SceneObject& leaf = spawn("leaf", &middle);
+  SceneObject& elsewhere = spawn("elsewhere");
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool leafActive;
+  };
+  const std::vector<Change> changes{
+      {"root off", [&] { root.setActive(false); }, false},
+      {"root on", [&] { root.setActive(true); }, true},
+      {"middle off", [&] { middle.setActive(false); }, false},
+      {"leaf moved out", [&] { leaf.transform().setParent(&elsewhere.transform()); }, true},
+      {"new parent off", [&] { elsewhere.setActive(false); }, false},
+      {"back under middle, turned on",
+       [&] {
+         leaf.transform().setParent(&middle.transform());
+         middle.setActive(true);
+       },
+       true},
+      {"destroyed", [&] { world.destroyNow(root); }, false},
+  };
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(leaf.activeInHierarchy(), c.leafActive) << c.what;
+  }
+}
+
+TEST_F(WorldListsTest, WorldPosesFollowChangesAboveAndReparenting) {
+  SceneObject& root = spawn("root");
+  SceneObject& arm = spawn("arm", &root);
+  SceneObject& hand = spawn("hand", &arm);
+  arm.transform().setLocalPosition({0, 0, 1});
+  hand.transform().setLocalPosition({0, 0, 1});
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{0, 0, 2}), 1e-5f);
+  root.transform().setRotation(Quaternion::euler(0, 90, 0));  // +z turns to +x
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{2, 0, 0}), 1e-5f);
+  root.transform().setLocalScale({2, 2, 2});
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{4, 0, 0}), 1e-5f);
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().lossyScale(), (Vector3{2, 2, 2}), 1e-5f);
+  hand.transform().setParent(nullptr);  // keeps its world pose
+  root.transform().setPosition({0, 5, 0});
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{4, 0, 0}), 1e-5f);
+  EXPECT_PRED_FORMAT3(vectorNear, arm.transform().position(), (Vector3{2, 5, 0}), 1e-5f);
+  hand.transform().setParent(&arm.transform(), false);
+  // Its local (4, 0, 0) under the arm: twice as far, turned from +x to -z.
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{2, 5, -8}), 1e-4f);
+}
+
+TEST_F(WorldListsTest, OverriddenCallbacksAreCalledAlsoThroughAnInBetweenClass) {
+  SceneObject& o = spawn("o");
+  Counted& counted = o.addComponent<Counted>();
+  Hud& hud = o.addComponent<Hud>();
+  stepFrames(3);
+  EXPECT_EQ(counted.steps, 3);
+  EXPECT_GE(hud.guiPasses, 6);  // a layout and a repaint pass each frame
+  // Known when the class was added: the world calls nothing else of theirs.
+  EXPECT_EQ(engine::componentTypeOf<Counted>().callbacks(), engine::ComponentType::kStep);
+  EXPECT_EQ(engine::componentTypeOf<Hud>().callbacks(), engine::ComponentType::kGuiPass);
+}
+
+}  // namespace
