@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -24,9 +25,17 @@ class Tracked {
   HandleId handleId() const { return handle_; }
   bool alive() const { return isAlive(handle_); }
 
-  static bool isAlive(HandleId id);
+  // Inline, as every use of a Ref asks it: one look at the slot's generation.
+  static bool isAlive(HandleId id) { return generations()[id.index] == id.generation; }
 
  private:
+  // By slot: the generation of its current occupant, moved on when the occupant goes, so only
+  // that occupant's handle matches. Slot 0 starts at 1, so the default handle never matches.
+  static std::vector<std::uint32_t>& generations() {
+    static std::vector<std::uint32_t> table{1};
+    return table;
+  }
+
   friend class World;
   // Ends the handle early: the storage may live on until the end of the frame, but every Ref
   // to it now reads as destroyed.
