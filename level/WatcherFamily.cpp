@@ -3,53 +3,13 @@
 #include <stdexcept>
 
 #include "engine/assets/Settings.h"
+#include "engine/core/Url.h"
 #include "state/Scenes.h"
 
 namespace level {
 namespace {
 
 constexpr int kNoScene = -1;
-
-// The host part of an address: letters, digits, dots and hyphens, in labels that neither start
-// nor end with a dot or hyphen, so that nothing of the setting can change where the link goes.
-bool isHostName(std::string_view host) {
-  if (host.empty() || host.size() > 253) {
-    return false;
-  }
-  char previous = '.';
-  for (char c : host) {
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (c == '.' && (previous == '.' || previous == '-')) {
-      return false;
-    }
-    if (c == '-' && previous == '.') {
-      return false;
-    }
-    if (!alnum && c != '.' && c != '-') {
-      return false;
-    }
-    previous = c;
-  }
-  return previous != '.' && previous != '-';
-}
-
-std::string percentEncoded(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 0x0F];
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -134,14 +94,15 @@ const WatcherRule& watcherRule(LevelWatcher watcher) {
 std::string moreGamesUrl(const engine::Settings& settings) {
   const std::string& host = settings.text(kStoreHostSetting);
   const std::string& developer = settings.text(kDeveloperNameSetting);
-  if (!isHostName(host)) {
+  if (!engine::isHostName(host)) {
     throw std::invalid_argument("\"" + std::string(kStoreHostSetting) +
                                 "\" must be a host name, not \"" + host + "\"");
   }
   if (developer.empty()) {
     throw std::invalid_argument("\"" + std::string(kDeveloperNameSetting) + "\" is empty");
   }
-  return "https://" + host + "/store/apps/developer?id=" + percentEncoded(developer) + "&hl=en";
+  return "https://" + host + "/store/apps/developer?id=" + engine::escapeQueryComponent(developer) +
+         "&hl=en";
 }
 
 }  // namespace level

@@ -10,6 +10,12 @@
 namespace engine {
 
 class Behaviour;
+class Log;
+
+enum class ActivityIndicatorStyle {
+  Small,
+  Large,
+};
 
 enum class NetworkReachability {
   NotReachable,
@@ -40,12 +46,19 @@ class Device {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // The busy spinner. Nothing of the game stops it: a scene load that finds it running ends it
+  // once the new scene has run its first whole frame (the World does), so that it shows while
+  // the next scene loads and starts.
+  void setActivityIndicatorStyle(ActivityIndicatorStyle style) { indicatorStyle_ = style; }
+  ActivityIndicatorStyle activityIndicatorStyle() const { return indicatorStyle_; }
   void startActivityIndicator() { activityIndicator_ = true; }
   void stopActivityIndicator() { activityIndicator_ = false; }
   bool activityIndicatorShown() const { return activityIndicator_; }
 
-  // Every URL is recorded; it is also handed to the opener when the program set one.
-  void openUrl(const std::string& url);
+  // Only http and https links go on (see isWebUrl): each is recorded, and handed to the opener
+  // when the program set one, the URL as one argument. Anything else is logged and dropped;
+  // false then.
+  bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
   void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
 
@@ -69,9 +82,11 @@ class Device {
   std::vector<LowMemoryHandler> lowMemoryHandlers_;
   bool quitRequested_ = false;
   bool activityIndicator_ = false;
+  ActivityIndicatorStyle indicatorStyle_ = ActivityIndicatorStyle::Small;
   std::vector<std::string> openedUrls_;
   std::vector<std::string> requestedActions_;
   std::unique_ptr<UrlOpener> opener_;
+  Log* log_ = nullptr;  // the World's
 };
 
 }  // namespace engine

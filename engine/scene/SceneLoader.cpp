@@ -70,7 +70,7 @@ std::shared_ptr<SceneLoad> SceneLoader::loadSceneInBackground(std::string_view n
   return loadSceneInBackground(*index);
 }
 
-void SceneLoader::endFrame() {
+bool SceneLoader::endFrame() {
   // Background loads read progress up to 0.9 over a few frames, then wait for permission.
   int activate = -1;
   std::vector<std::shared_ptr<SceneLoad>> stillLoading;
@@ -91,9 +91,11 @@ void SceneLoader::endFrame() {
     requestedScene_ = activate;
   }
 
-  if (requestedScene_ >= 0) {
-    performLoad(std::exchange(requestedScene_, -1));
+  if (requestedScene_ < 0) {
+    return false;
   }
+  performLoad(std::exchange(requestedScene_, -1));
+  return true;
 }
 
 void SceneLoader::performLoad(int buildIndex) {

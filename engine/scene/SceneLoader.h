@@ -32,8 +32,8 @@ class SceneLoader {
   std::string activeSceneName() const;
 
   // At the end of a frame: background loads move on, and the last load requested (or a
-  // background load allowed to finish) replaces the scene.
-  void endFrame();
+  // background load allowed to finish) replaces the scene. True when the scene was replaced.
+  bool endFrame();
 
  private:
   // Destroys every root object not kept across loads, then builds the scene and runs its

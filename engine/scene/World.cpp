@@ -7,6 +7,7 @@
 namespace engine {
 
 World::World() : store_(std::make_unique<Store>()), assets_(std::make_shared<AssetLibrary>()) {
+  device_.log_ = &log_;
   for (const EngineSystem::Maker& make : EngineSystem::everyWorld()) {
     systems_.push_back(make(*this));
   }
@@ -389,7 +390,13 @@ void World::endFrame() {
   }
   // Destroy requests made by the destructions themselves are not possible, so none are lost.
   pendingDestroys_ = std::move(waiting);
-  scenes_.endFrame();
+  if (scenes_.endFrame()) {
+    indicatorEndsAfterFrame_ = device_.activityIndicatorShown();
+  } else if (indicatorEndsAfterFrame_) {
+    // The scene that the indicator waited for has run its first whole frame.
+    device_.stopActivityIndicator();
+    indicatorEndsAfterFrame_ = false;
+  }
   if (needsCompaction_) {
     compact();
   }

@@ -45,7 +45,8 @@ class AssetLibrary;
 //  8. GUI passes (the Gui system): layout, one per pointer press or release, repaint;
 //  9. end of frame: destructions that are due, then a requested scene load (the last request
 //     of the frame wins): objects not kept across loads are destroyed with their timed
-//     callbacks and routines, the new scene is built and its behaviours get onLoad().
+//     callbacks and routines, the new scene is built and its behaviours get onLoad(). An
+//     activity indicator running at a load stops at the end of the new scene's first frame.
 //
 // Every behaviour callback is guarded: an exception ends that call, one log line names the
 // behaviour, the operation, the object and what went wrong, and the frame goes on. Set-up and
@@ -235,6 +236,7 @@ class World {
   SceneLoader scenes_{*this};
   std::vector<PendingDestroy> pendingDestroys_;
   bool needsCompaction_ = false;
+  bool indicatorEndsAfterFrame_ = false;  // a load found the activity indicator running
 };
 
 template <class T>
