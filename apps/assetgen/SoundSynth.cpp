@@ -88,6 +88,17 @@ std::vector<float> wolfGrowl() {
   return s;
 }
 
+// A menu button's click: a bright tick that is over in a few hundredths of a second.
+std::vector<float> buttonClick() {
+  std::vector<float> s = frames(0.06f);
+  Noise noise(5);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = timeOf(i);
+    s[i] = 0.7f * std::exp(-90.0f * t) * (std::sin(kTau * 1800.0f * t) + 0.2f * noise.next());
+  }
+  return s;
+}
+
 void le(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) {
     out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xffu));
@@ -97,11 +108,9 @@ void le(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
 }  // namespace
 
 std::vector<SoundSynth::Sound> SoundSynth::all() {
-  return {{"bowRelease", bowRelease()},
-          {"deerDeathCry", deerDeathCry()},
-          {"deerSnort", deerSnort()},
-          {"hoofSteps", hoofSteps()},
-          {"wolfGrowl", wolfGrowl()}};
+  return {{"bowRelease", bowRelease()},     {"buttonClick", buttonClick()},
+          {"deerDeathCry", deerDeathCry()}, {"deerSnort", deerSnort()},
+          {"hoofSteps", hoofSteps()},       {"wolfGrowl", wolfGrowl()}};
 }
 
 std::vector<std::uint8_t> SoundSynth::wav(const std::vector<float>& samples) {

@@ -232,6 +232,106 @@ Rgba touchSpot(float x, float y) {
   return std::abs(distanceFromCentre(x, y) - 0.42f) < 0.05f ? kTouchRim : Rgba{0, 0, 0, 0};
 }
 
+// The menus' shapes, for symbol(): a house, a chevron pointing left, a tick, a padlock.
+bool house(float x, float y) {
+  const bool roof = y > 0.25f && y < 0.5f && std::abs(x - 0.5f) < (y - 0.25f) * 1.1f;
+  const bool walls = y >= 0.5f && y < 0.72f && x > 0.34f && x < 0.66f;
+  const bool door = y > 0.58f && x > 0.46f && x < 0.54f;
+  return (roof || walls) && !door;
+}
+
+bool chevronLeft(float x, float y) {
+  return chevrons(1.0f - x, y);
+}
+
+bool tick(float x, float y) {
+  const bool shortArm = std::abs((y - 0.55f) - (x - 0.3f)) < 0.07f && x > 0.28f && x < 0.45f;
+  const bool longArm = std::abs((y - 0.7f) + (x - 0.45f) * 1.2f) < 0.07f && x > 0.42f && x < 0.75f;
+  return shortArm || longArm;
+}
+
+bool padlock(float x, float y) {
+  const float d = std::hypot(x - 0.5f, y - 0.42f);
+  const bool shackle = y < 0.45f && d > 0.1f && d < 0.16f;
+  const bool body = y >= 0.45f && y < 0.72f && x > 0.32f && x < 0.68f;
+  return shackle || body;
+}
+
+// A level's tile: a landscape panel with one light dot per level number, in a row.
+Painter levelTile(int level, Rgba sky, Rgba ground) {
+  return [=](float x, float y) {
+    const float edge = std::min({x, y, 1 - x, 1 - y});
+    if (edge < 0.03f) {
+      return Rgba{230, 190, 60, 255};
+    }
+    for (int i = 0; i < level; ++i) {
+      const float cx = 0.5f + (static_cast<float>(i) - static_cast<float>(level - 1) / 2) * 0.12f;
+      if (std::hypot((x - cx) * 1.6f, y - 0.35f) < 0.05f) {
+        return Rgba{255, 250, 220, 255};
+      }
+    }
+    return y < 0.6f ? sky : ground;
+  };
+}
+
+// A locked level: the tile greyed, with a padlock over it.
+Painter lockedTile(int level) {
+  const Painter tile = levelTile(level, {90, 90, 100, 255}, {60, 60, 60, 255});
+  return [=](float x, float y) { return padlock(x, y) ? Rgba{200, 200, 200, 255} : tile(x, y); };
+}
+
+// A standing figure, the archer on the character screen, in the colours of its clothes.
+Painter figure(Rgba clothes) {
+  return [=](float x, float y) {
+    const bool head = std::hypot(x - 0.5f, (y - 0.18f) * 0.8f) < 0.09f;
+    const bool body = y > 0.27f && y < 0.62f && std::abs(x - 0.5f) < 0.14f;
+    const bool legs = y >= 0.62f && y < 0.95f && std::abs(std::abs(x - 0.5f) - 0.07f) < 0.05f;
+    const bool bow = std::abs(std::hypot(x - 0.45f, y - 0.45f) - 0.3f) < 0.015f && x > 0.68f;
+    if (head) {
+      return Rgba{230, 190, 150, 255};
+    }
+    if (body || legs) {
+      return clothes;
+    }
+    return bow ? Rgba{120, 70, 20, 255} : Rgba{0, 0, 0, 0};
+  };
+}
+
+// A background over the whole screen: sky fading into a green hill line.
+Rgba menuBackdrop(float x, float y) {
+  const float hill = 0.62f + 0.06f * std::sin(x * 6.0f);
+  if (y > hill) {
+    const auto g = static_cast<std::uint8_t>(110 - 50 * (y - hill));
+    return {30, g, 30, 255};
+  }
+  const auto b = static_cast<std::uint8_t>(200 + 40 * y);
+  return {static_cast<std::uint8_t>(90 + 80 * y), static_cast<std::uint8_t>(140 + 60 * y), b, 255};
+}
+
+// A share button: the network's colour with a white mark.
+Painter shareMark(Rgba colour, const std::function<bool(float, float)>& mark) {
+  return [=](float x, float y) {
+    const float edge = std::min({x, y, 1 - x, 1 - y});
+    if (edge < 0.05f) {
+      return Rgba{255, 255, 255, 255};
+    }
+    return mark(x, y) ? Rgba{255, 255, 255, 255} : colour;
+  };
+}
+
+bool letterF(float x, float y) {
+  const bool stem = x > 0.42f && x < 0.52f && y > 0.2f && y < 0.85f;
+  const bool top = y > 0.2f && y < 0.3f && x > 0.42f && x < 0.65f;
+  const bool bar = y > 0.45f && y < 0.54f && x > 0.34f && x < 0.62f;
+  return stem || top || bar;
+}
+
+bool bird(float x, float y) {
+  const bool body = std::hypot((x - 0.5f) * 1.2f, y - 0.55f) < 0.2f;
+  const bool head = std::hypot(x - 0.66f, y - 0.36f) < 0.09f;
+  return body || head;
+}
+
 }  // namespace
 
 std::vector<TextureSynth::Image> TextureSynth::resources() {
@@ -298,6 +398,42 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
       paint("lowMemoryPanel", 256, 160, panel({40, 20, 20, 240}, {230, 190, 60, 255})),
       // The menu scene's privacy canvas.
       paint("privacyPanel", 256, 160, panel({15, 30, 45, 240}, {200, 200, 200, 255})),
+      // The menus: backgrounds, the level menu's pages and buttons, the level selection's
+      // tiles, the character screen, share buttons and the cross-promotion pictures.
+      paint("menuBackground", 160, 100, menuBackdrop),
+      paint("menuHomeButton", 64, 64, symbol(house)),
+      paint("menuPlayButton", 64, 64, symbol(playTriangle)),
+      paint("menuNextButton", 64, 64, symbol(chevrons)),
+      paint("menuBackButton", 64, 64, symbol(chevronLeft)),
+      paint("levelPage1", 256, 160, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255})),
+      paint("levelPage2", 256, 160, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255})),
+      paint("levelPage3", 256, 160, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255})),
+      paint("levelPageLocked2", 256, 160, lockedTile(2)),
+      paint("levelPageLocked3", 256, 160, lockedTile(3)),
+      paint("levelPageLocked4", 256, 160, lockedTile(4)),
+      paint("levelPageLocked5", 256, 160, lockedTile(5)),
+      paint("levelPageLocked6", 256, 160, lockedTile(6)),
+      paint("levelButton1", 96, 96, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255})),
+      paint("levelButton2", 96, 96, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255})),
+      paint("levelButton3", 96, 96, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255})),
+      paint("levelButton4", 96, 96, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255})),
+      paint("levelButton5", 96, 96, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255})),
+      paint("levelButton6", 96, 96, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255})),
+      paint("levelButtonLocked2", 96, 96, lockedTile(2)),
+      paint("levelButtonLocked3", 96, 96, lockedTile(3)),
+      paint("levelButtonLocked4", 96, 96, lockedTile(4)),
+      paint("levelButtonLocked5", 96, 96, lockedTile(5)),
+      paint("levelButtonLocked6", 96, 96, lockedTile(6)),
+      paint("characterPrevious", 64, 64, symbol(chevronLeft)),
+      paint("characterNext", 64, 64, symbol(chevrons)),
+      paint("characterSelect", 64, 64, symbol(tick)),
+      paint("archerGreen", 96, 160, figure({40, 110, 40, 255})),
+      paint("archerRed", 96, 160, figure({150, 30, 30, 255})),
+      paint("shareFacebook", 96, 48, shareMark({59, 89, 152, 255}, letterF)),
+      paint("shareTwitter", 96, 48, shareMark({29, 161, 242, 255}, bird)),
+      paint("promoGame1", 192, 64, panel({120, 60, 20, 230}, {250, 200, 80, 255})),
+      paint("promoGame2", 192, 64, panel({20, 80, 120, 230}, {120, 220, 250, 255})),
+      paint("promoGame3", 192, 64, panel({70, 20, 90, 230}, {220, 140, 250, 255})),
   };
 }
 

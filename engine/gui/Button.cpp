@@ -17,6 +17,8 @@ void Button::describe(ComponentTypeBuilder<Button>& t) {
   t.name("Button")
       .field("rect", &Button::rect)
       .field("text", &Button::text)
+      .field("skin", &Button::skin)
+      .field("style", &Button::style)
       .field("target", &Button::target)
       .field("targetType", &Button::targetType)
       .field("operation", &Button::operation)
@@ -39,6 +41,12 @@ Behaviour* Button::receiver() const {
 }
 
 void Button::checkBinding() const {
+  if (!style.empty()) {
+    if (!skin) {
+      throw std::runtime_error("a button's \"style\" needs the \"skin\" that has it");
+    }
+    skin->style(style);  // throws for a style the skin does not have
+  }
   if (target.empty()) {
     throw std::runtime_error("a button needs a \"target\" object");
   }
@@ -64,7 +72,11 @@ void Button::checkBinding() const {
 }
 
 void Button::guiPass() {
-  if (Gui::of(world()).button(rect, GuiContent(text))) {
+  Gui& gui = Gui::of(world());
+  gui.setSkin(skin);
+  const bool clicked = style.empty() ? gui.button(rect, GuiContent(text))
+                                     : gui.button(rect, GuiContent(text), style);
+  if (clicked) {
     click();
   }
 }

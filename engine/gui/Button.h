@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/gui/GuiSkin.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
@@ -16,7 +18,9 @@ class SceneObject;
 //    "targetType": "PrivacyCanvas", "operation": "privacyDoneBtn"}
 // A click (press and release inside `rect`, GUI pixels from the top-left) runs the operation,
 // with `intArgument` or `stringArgument` when `argument` says so. An operation that the target
-// does not have is an error when the content loads.
+// does not have is an error when the content loads. It looks like a plain button unless it
+// names a `skin` and a `style` of it (a style without background or fill makes a button that
+// only takes taps, over a picture).
 class Button : public Behaviour {
  public:
   enum class Argument { None, Int, String };
@@ -29,6 +33,8 @@ class Button : public Behaviour {
 
   Rect rect;
   std::string text;
+  std::shared_ptr<const GuiSkin> skin;  // null: the default skin
+  std::string style;                    // a style of the skin by name; empty: its button style
   Ref<SceneObject> target;
   std::string targetType;  // which behaviour of the target; empty: the first that has it
   std::string operation;
