@@ -274,6 +274,11 @@ const BadContent kBadContent[] = {
         {"name": "Ui", "components": [{"type": "Button", "target": "/Stag", "operation": "setLevel"}]}]})",
      "scenes/Start.json: /Ui: Button: ContentTarget.setLevel takes another kind of argument than "
      "the button gives"},
+    {"a button's style without the skin that has it", "scenes/Start.json",
+     R"({"objects": [{"name": "Stag", "components": [{"type": "ContentTarget"}]},
+        {"name": "Ui", "components": [{"type": "Button", "target": "/Stag", "operation": "hit",
+                                       "style": "tapOnly"}]}]})",
+     "scenes/Start.json: /Ui: Button: a button's \"style\" needs the \"skin\" that has it"},
 };
 
 const std::map<std::string, std::string> kComponents = {
