@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "apps/stagbow/CommandLine.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
 #include "platform/desktop/GameWindow.h"
+#include "platform/desktop/ProcessUrlOpener.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
 #include "state/GameState.h"
@@ -46,6 +48,11 @@ std::string describe(const engine::Store::Value& v) {
     return std::to_string(*f) + " (float)";
   }
   return "\"" + std::get<std::string>(v) + "\" (string)";
+}
+
+// A scene as the summary names it: its build index and name.
+std::string sceneLabel(engine::World& world) {
+  return std::to_string(world.activeSceneIndex()) + " \"" + world.activeSceneName() + "\"";
 }
 
 int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -158,6 +165,11 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   if (line.offline) {
     world.device().setReachability(engine::NetworkReachability::NotReachable);
   }
+  // A player's run hands links to the desktop's handler. Headless or scripted runs (tests, CI,
+  // the demos) only record them, so that no automated run ever starts a browser.
+  if (!line.headless && line.scriptFile.empty()) {
+    world.device().setUrlOpener(std::make_unique<platform::ProcessUrlOpener>());
+  }
 
   std::unique_ptr<platform::GameWindow> window;
   if (!line.headless) {
@@ -174,15 +186,16 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
       return 2;
     }
   }
-  std::function<void(std::int64_t)> afterFrame;
-  if (line.dumpGuiFrame) {
-    afterFrame = [&, frame = *line.dumpGuiFrame](std::int64_t ran) {
-      if (ran == frame) {
-        out << "GUI draw list of frame " << frame << ":\n"
-            << engine::Gui::of(world).drawList().dump();
-      }
-    };
-  }
+  // The scenes the run passed through, in order, for the summary.
+  std::vector<std::string> scenes;
+  std::function<void(std::int64_t)> afterFrame = [&, dump = line.dumpGuiFrame](std::int64_t ran) {
+    if (dump && ran == *dump) {
+      out << "GUI draw list of frame " << ran << ":\n" << engine::Gui::of(world).drawList().dump();
+    }
+    if (std::string now = sceneLabel(world); now != scenes.back()) {
+      scenes.push_back(std::move(now));
+    }
+  };
   std::optional<platform::HeadlessRunner> runner;
   if (window) {
     world.random().setSeed(line.seed);
@@ -199,6 +212,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     runner->setAfterFrame(afterFrame);
   }
   world.start(startScene);
+  scenes.push_back(sceneLabel(world));
 
   interrupted = false;
   auto previousInt = std::signal(SIGINT, onSignal);
@@ -215,6 +229,11 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   err << "stagbow: ran " << ran << " frames (" << world.time().time() << " s of game time); scene "
       << world.activeSceneIndex() << " \"" << world.activeSceneName() << "\""
       << (world.device().quitRequested() ? "; the game quit" : "") << '\n';
+  err << "stagbow: scenes passed through:";
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    err << (i == 0 ? " " : ", ") << scenes[i];
+  }
+  err << '\n';
   for (const auto& e : world.store().entries()) {
     err << "stagbow: stored " << e.key << " = " << describe(e.value) << '\n';
   }
