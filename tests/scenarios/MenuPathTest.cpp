@@ -1,0 +1,163 @@
+// From a fresh store, headless, in the default scene: the program starts at the splash, passes
+// the internet gate, records the privacy notice in the menu, and the menu demo script taps its
+// way through character and level selection into the first level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/stagbow/Program.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/gui/Text.h"
+#include "engine/scene/World.h"
+#include "engine/store/Store.h"
+#include "state/GameState.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace test {
+namespace {
+
+const std::filesystem::path kContent =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+const std::filesystem::path kMenuScript = kContent / "scripts" / "menus.jsonl";
+
+// The menu script's taps, `delay` seconds later, after the given lines.
+std::string delayedMenuScript(double delay, const std::string& before) {
+  std::ifstream in(kMenuScript, std::ios::binary);
+  std::string text = before;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find("\"at\": ");
+    if (at == std::string::npos) {
+      continue;
+    }
+    const std::size_t end = line.find(',', at);
+    const double when = std::stod(line.substr(at + 6, end - at - 6)) + delay;
+    text += line.substr(0, at + 6) + std::to_string(when) + line.substr(end) + "\n";
+  }
+  return text;
+}
+
+class MenuPathTest : public ::testing::Test {
+ protected:
+  void TearDown() override { GameState::resetToProgramStart(); }
+
+  int run(const std::vector<std::string>& flags) {
+    std::vector<std::string> args = {"--headless", "--content", kContent.string(), "--data-dir",
+                                     data.path().string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runProgram(args, out, err);
+    log = out.str();
+    summary = err.str();
+    return status;
+  }
+  std::string scenesPassed() {
+    const std::string prefix = "stagbow: scenes passed through: ";
+    const std::size_t at = summary.find(prefix);
+    return at == std::string::npos
+               ? ""
+               : summary.substr(at + prefix.size(), summary.find('\n', at) - at - prefix.size());
+  }
+  bool stored(const std::string& key, const std::string& value) {
+    return summary.find("stagbow: stored " + key + " = \"" + value + "\"") != std::string::npos;
+  }
+
+  TempDir data;
+  TempDir files;
+  std::string log;
+  std::string summary;
+};
+
+TEST_F(MenuPathTest, OnlineTheMenuScriptGoesFromTheSplashIntoTheFirstLevel) {
+  ASSERT_EQ(run({"--seconds", "9", "--script", kMenuScript.string()}), 0) << summary;
+  EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox")") << summary;
+  EXPECT_TRUE(stored("Privacy", "true")) << summary;
+  EXPECT_TRUE(stored("Player", "2")) << "the script chose the second archer\n" << summary;
+}
+
+TEST_F(MenuPathTest, OfflineTheGateHoldsUntilTheNetworkIsBackAndTheGameHasFocusAgain) {
+  ASSERT_EQ(run({"--offline", "--seconds", "6"}), 0) << summary;
+  EXPECT_EQ(scenesPassed(), R"(0 "Start")") << summary;
+  EXPECT_FALSE(stored("Privacy", "true"));
+
+  // The network comes back at 1 s, the game loses and regains focus; the gate moves on 3 s
+  // after the focus comes back, so the menu's taps come 3 s later than online.
+  const auto script = files / "offline.jsonl";
+  std::ofstream(script, std::ios::binary) << delayedMenuScript(3.0,
+                                                               "{\"at\": 1, \"online\": true}\n"
+                                                               "{\"at\": 1.5, \"focus\": false}\n"
+                                                               "{\"at\": 2, \"focus\": true}\n");
+  ASSERT_EQ(run({"--offline", "--seconds", "12", "--script", script.string()}), 0) << summary;
+  EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox")") << summary;
+  EXPECT_TRUE(stored("Privacy", "true")) << summary;
+}
+
+// The real menu scene, in a world driven by hand.
+class MenuSceneTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    GameState::resetToProgramStart();
+    engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
+    world.setAssets(content.assets);
+    world.setBuildList(std::move(content.buildList));
+    world.screen().setSize(1280, 800);
+    ASSERT_TRUE(world.start(1));
+    stepFrames(1);
+  }
+  void TearDown() override { GameState::resetToProgramStart(); }
+
+  // GUI pixels from the top-left, as the scene's rectangles are written.
+  void tap(float x, float y) {
+    world.input().touchDown(0, {x, 800.0f - y});
+    world.input().touchUp(0, {x, 800.0f - y});
+    stepFrames(1);
+  }
+  // The screens that cover the whole screen and are shown now.
+  std::string shownScreens() {
+    std::string shown;
+    for (const char* name :
+         {"PrivacyCanvas", "MainMenuCanvas", "CharacterSelection", "LevelPages"}) {
+      if (world.find(name)) {
+        shown += (shown.empty() ? "" : ",") + std::string(name);
+      }
+    }
+    return shown;
+  }
+};
+
+TEST_F(MenuSceneTest, FullScreenScreensShowOneAtATime) {
+  EXPECT_EQ(shownScreens(), "MainMenuCanvas") << "the privacy canvas reveals the menu at once";
+  EXPECT_EQ(world.store().getString("Privacy"), "true");
+  tap(640, 512);  // PRIVACY
+  EXPECT_EQ(shownScreens(), "PrivacyCanvas");
+  tap(640, 640);  // ACCEPT
+  EXPECT_EQ(shownScreens(), "MainMenuCanvas");
+  tap(640, 420);  // LEVELS
+  EXPECT_EQ(shownScreens(), "LevelPages");
+  tap(0.007f * 1280 + 40, 0.007f * 1280 + 40);  // the level menu's home: the start scene
+  EXPECT_EQ(world.activeSceneIndex(), 0);
+}
+
+TEST_F(MenuSceneTest, TheShareButtonsAndTheBannerOpenTheConfiguredLinks) {
+  tap(0.575f * 1280, 0.92f * 800);  // Facebook
+  tap(0.775f * 1280, 0.92f * 800);  // Twitter
+  tap(232, 728);                    // the cross-promotion banner
+  const std::vector<std::string>& opened = world.device().openedUrls();
+  ASSERT_EQ(opened.size(), 3u);
+  const std::string store =
+      "https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom.example.stagbow%26hl%3Den";
+  EXPECT_EQ(opened[0], "https://www.facebook.com/sharer/sharer.php?u=" + store);
+  EXPECT_EQ(opened[1], "https://twitter.com/home?status=" + store);
+  EXPECT_EQ(
+      opened[2].rfind("https://play.google.com/store/apps/details?id=com.example.stagbow.", 0), 0u)
+      << opened[2];
+  EXPECT_EQ(world.find("Version")->getComponent<engine::Text>()->text, "V1.0");
+}
+
+}  // namespace
+}  // namespace test
