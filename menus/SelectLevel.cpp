@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "ads/InterstitialRequest.h"
-#include "engine/core/Required.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiContent.h"
 #include "engine/math/Rect.h"

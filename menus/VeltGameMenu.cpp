@@ -5,7 +5,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Required.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiContent.h"
 #include "engine/math/Rect.h"

@@ -85,7 +85,7 @@ TEST(ShareLinksTest, SettingsThatWouldChangeWhereALinkGoesAreRefused) {
 // The share buttons of the menu, opening their links through the device.
 class ShareItTest : public MenuWorld {
  protected:
-  void start(std::shared_ptr<const engine::Settings> links) {
+  void start(const std::shared_ptr<const engine::Settings>& links) {
     startScene(1, [links](engine::World& w) {
       auto& share = w.createObject("Share").addComponent<ShareIt>();
       share.mySkin = makeSkin("share", 2);
