@@ -14,8 +14,9 @@ namespace menus {
 std::string storeLink(const engine::Settings& settings);
 
 // A share page's address with `link` as the one value of its query key. The link is escaped as
-// a query component, so its own "&hl=en" stays part of the shared link instead of becoming a
-// parameter of the share page, and a space becomes "%20".
+// a whole query component, reserved characters included: escaping only what a URI may not hold
+// would leave its "&hl=en" to become a parameter of the share page, and the shared link would
+// lose it. A space becomes "%20".
 std::string shareLink(std::string_view pageAddress, std::string_view key, std::string_view link);
 
 // Facebook's share page (https://HOST/sharer/sharer.php?u=...) and Twitter's status page
