@@ -54,7 +54,8 @@ struct RenderFrame {
   std::optional<Ground> ground;
   std::vector<Item> items;
   std::vector<Shadow> shadows;
-  const DrawList* gui = nullptr;  // the last repaint's, drawn over the 3D view
+  const DrawList* gui = nullptr;       // the last repaint's, drawn over the 3D view
+  std::vector<DrawCommand> indicator;  // the activity indicator while it runs, over the GUI
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/physics/Terrain.h"
+#include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -100,6 +101,12 @@ void RenderPhase::collect(World& world) {
 
   collectModels(world);
   frame_.gui = &Gui::of(world).drawList();
+  const Device& device = world.device();
+  frame_.indicator = device.activityIndicatorShown()
+                         ? ActivityIndicator::commands(
+                               device.activityIndicatorStyle(), world.time().realtimeSinceStartup(),
+                               world.screen().width(), world.screen().height())
+                         : std::vector<DrawCommand>{};
 }
 
 void RenderPhase::collectModels(World& world) {

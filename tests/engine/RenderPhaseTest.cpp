@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -157,6 +161,32 @@ TEST_F(RenderPhaseTest, ModelsNearTheGroundCastABlobShadowThatFadesWithHeight) {
   EXPECT_NEAR(frame().shadows[0].strength, 0.5f, 1e-4f);
   box.transform().setPosition({2, 10, 3});
   EXPECT_TRUE(frame().shadows.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderPhaseTest, TheActivityIndicatorIsASmallSpinnerInTheMiddleWhileItRuns) {
+  world.screen().setSize(1280, 800);
+  EXPECT_TRUE(frame().indicator.empty());
+  world.device().startActivityIndicator();
+  const std::vector<engine::DrawCommand> small = frame().indicator;
+  ASSERT_EQ(small.size(), static_cast<std::size_t>(engine::ActivityIndicator::kDots));
+  float left = 1e9f;
+  float right = -1e9f;
+  for (const engine::DrawCommand& c : small) {
+    left = std::min(left, c.rect.x);
+    right = std::max(right, c.rect.x + c.rect.width);
+  }
+  EXPECT_NEAR((left + right) / 2, 640.0f, 0.5f);
+  EXPECT_LT(right - left, 64.0f) << "a small spinner";
+  world.device().setActivityIndicatorStyle(engine::ActivityIndicatorStyle::Large);
+  const std::vector<engine::DrawCommand> large = frame().indicator;
+  ASSERT_EQ(large.size(), small.size());
+  EXPECT_GT(large[0].rect.width, small[0].rect.width);
+  world.device().stopActivityIndicator();
+  EXPECT_TRUE(frame().indicator.empty());
 }
 
 }  // namespace

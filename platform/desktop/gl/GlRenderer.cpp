@@ -360,6 +360,9 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
   if (frame.gui) {
     drawGui(frame.gui->commands(), width, height);
   }
+  if (!frame.indicator.empty()) {
+    drawGui(frame.indicator, width, height);
+  }
 }
 
 void GlRenderer::drawSky(const engine::RenderFrame& frame) {
