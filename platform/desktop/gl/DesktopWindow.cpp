@@ -157,6 +157,10 @@ void DesktopWindow::pollEvents(engine::World& world) {
     }
   }
   input_.beginFrame(world);
+  // A scripted run stays reproducible: its low-memory notices come from the script alone.
+  if (memory_.takeNotice() && !script_) {
+    world.device().raiseLowMemory();
+  }
 }
 
 std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) const {

@@ -10,6 +10,7 @@
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GameWindow.h"
+#include "platform/desktop/MemoryPressureMonitor.h"
 #include "platform/desktop/OpenAlBackend.h"
 #include "platform/desktop/gl/GlRenderer.h"
 #include "platform/desktop/gl/PhaseClock.h"
@@ -48,6 +49,7 @@ class DesktopWindow : public GameWindow {
   OpenAlBackend* listener_ = nullptr;     // the attached world's backend
   std::shared_ptr<PhaseClock::Times> times_;
   DesktopInput input_;
+  MemoryPressureMonitor memory_;
   std::optional<InputScript> script_;
   std::function<void(std::int64_t)> afterFrame_;
   std::int64_t framesRun_ = 0;
