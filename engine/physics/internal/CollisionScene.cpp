@@ -106,6 +106,9 @@ struct CollisionScene::Impl final : TransformWatcher {
     bool listed = false;    // in `dirty` (perhaps looked at already, by sync(collider))
     bool terrainListed = false;
     Entry* nextOnTransform = nullptr;  // the next collider of the same object
+
+    // Rays meet this height field through marchTerrain, not through Bullet.
+    bool marched() const { return terrainListed && built.kind == Kind::Terrain; }
   };
 
   static Link& link(Entry& e, std::size_t i) {
@@ -147,8 +150,11 @@ struct CollisionScene::Impl final : TransformWatcher {
       m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest |
                 btTriangleRaycastCallback::kF_FilterBackfaces;
     }
+    // Height fields are marched by marchTerrain instead.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return admits(filter, nullptr, objectOf(proxy));
+      const btCollisionObject* o = objectOf(proxy);
+      return !static_cast<const Entry*>(o->getUserPointer())->marched() &&
+             admits(filter, nullptr, o);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
       m_closestHitFraction = r.m_hitFraction;
@@ -443,6 +449,128 @@ struct CollisionScene::Impl final : TransformWatcher {
     }
   }
 
+  // Bullet's ray test of one triangle (btTriangleRaycastCallback, faces seen from above only),
+  // in the same float arithmetic, so the two agree to the last bit on the same triangle.
+  static void rayTriangle(const btVector3& from, const btVector3& to, const btVector3& v0,
+                          const btVector3& v1, const btVector3& v2, btScalar& fraction,
+                          btVector3& normal) {
+    btVector3 n = (v1 - v0).cross(v2 - v0);
+    const btScalar dist = v0.dot(n);
+    const btScalar a = n.dot(from) - dist;
+    const btScalar b = n.dot(to) - dist;
+    if (a * b >= 0 || a <= 0) {
+      return;
+    }
+    const btScalar t = a / (a - b);
+    if (!(t < fraction)) {
+      return;
+    }
+    const btScalar tolerance = n.length2() * btScalar(-0.0001);
+    btVector3 point;
+    point.setInterpolate3(from, to, t);
+    const btVector3 p0 = v0 - point;
+    const btVector3 p1 = v1 - point;
+    const btVector3 p2 = v2 - point;
+    if (p0.cross(p1).dot(n) >= tolerance && p1.cross(p2).dot(n) >= tolerance &&
+        p2.cross(p0).dot(n) >= tolerance) {
+      fraction = t;
+      normal = n.normalize();
+    }
+  }
+
+  // The ray from..to (world) against a height field, walking only the cells under the ray and
+  // testing each cell's two triangles as Bullet splits them: (x,z)-(x,z+1)-(x+1,z) and
+  // (x+1,z)-(x,z+1)-(x+1,z+1). A cell the ray passes wholly above or below is skipped. fraction
+  // (of from..to) only shrinks; true when it did.
+  static bool marchTerrain(const Entry& e, const btVector3& worldFrom, const btVector3& worldTo,
+                           btScalar& fraction, btVector3& normal) {
+    const int n = e.terrain->resolution();
+    const btScalar cells = static_cast<btScalar>(n - 1);
+    const btVector3 scaling = e.shape->getLocalScaling();
+    const btScalar lift = btScalar(0.5) * e.built.extents.y;  // Bullet centres the heights
+    const btVector3& origin = e.object.getWorldTransform().getOrigin();
+    const btVector3 from = worldFrom - origin;
+    const btVector3 to = worldTo - origin;
+    const auto vertex = [&](int x, int z) {
+      return btVector3(-cells / 2 + static_cast<btScalar>(x),
+                       e.heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) +
+                                 static_cast<std::size_t>(x)] -
+                           lift,
+                       -cells / 2 + static_cast<btScalar>(z)) *
+             scaling;
+    };
+    // The ray in grid units: cell (x, z) spans [x, x+1] by [z, z+1].
+    const float gx = from.x() / scaling.x() + cells / 2;
+    const float gz = from.z() / scaling.z() + cells / 2;
+    const float dx = to.x() / scaling.x() + cells / 2 - gx;
+    const float dz = to.z() / scaling.z() + cells / 2 - gz;
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    const auto clip = [&](float g, float d) {
+      if (std::abs(d) < 1e-12f) {
+        return g >= 0 && g <= cells;
+      }
+      const float a = (0 - g) / d;
+      const float b = (cells - g) / d;
+      t0 = std::max(t0, std::min(a, b));
+      t1 = std::min(t1, std::max(a, b));
+      return t0 <= t1;
+    };
+    if (!clip(gx, dx) || !clip(gz, dz)) {
+      return false;
+    }
+    const int last = n - 2;
+    int x = std::clamp(static_cast<int>(std::floor(gx + dx * t0)), 0, last);
+    int z = std::clamp(static_cast<int>(std::floor(gz + dz * t0)), 0, last);
+    const int stepX = dx > 0 ? 1 : -1;
+    const int stepZ = dz > 0 ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto crossing = [inf](int cell, int step, float g, float d) {
+      if (std::abs(d) < 1e-12f) {
+        return inf;
+      }
+      return (static_cast<float>(step > 0 ? cell + 1 : cell) - g) / d;
+    };
+    float nextX = crossing(x, stepX, gx, dx);
+    float nextZ = crossing(z, stepZ, gz, dz);
+    const float spanX = std::abs(dx) < 1e-12f ? inf : 1.0f / std::abs(dx);
+    const float spanZ = std::abs(dz) < 1e-12f ? inf : 1.0f / std::abs(dz);
+    constexpr float kSlack = 1e-3f;  // metres: rays this close to a cell's heights are tested
+    const btScalar before = fraction;
+    float enter = t0;
+    while (enter <= t1 && enter <= fraction) {
+      const float leave = std::min({nextX, nextZ, t1});
+      const float ya = from.y() + (to.y() - from.y()) * enter;
+      const float yb = from.y() + (to.y() - from.y()) * leave;
+      const btVector3 v00 = vertex(x, z);
+      const btVector3 v01 = vertex(x, z + 1);
+      const btVector3 v10 = vertex(x + 1, z);
+      const btVector3 v11 = vertex(x + 1, z + 1);
+      const float high = std::max({v00.y(), v01.y(), v10.y(), v11.y()}) + kSlack;
+      const float low = std::min({v00.y(), v01.y(), v10.y(), v11.y()}) - kSlack;
+      if (std::min(ya, yb) <= high && std::max(ya, yb) >= low) {
+        rayTriangle(from, to, v00, v01, v10, fraction, normal);
+        rayTriangle(from, to, v10, v01, v11, fraction, normal);
+      }
+      if (nextX < nextZ) {
+        x += stepX;
+        enter = nextX;
+        nextX += spanX;
+        if (x < 0 || x > last) {
+          break;
+        }
+      } else {
+        z += stepZ;
+        enter = nextZ;
+        nextZ += spanZ;
+        if (z < 0 || z > last) {
+          break;
+        }
+      }
+    }
+    return fraction < before;
+  }
+
   // How far a ray from origin along unit direction runs before it leaves every collider's
   // bounds for good; 0 when it never enters them. Keeps endless rays finite and precise.
   float reach(Vector3 origin, Vector3 direction) const {
@@ -603,7 +731,15 @@ bool CollisionScene::raycast(Vector3 origin, Vector3 direction, float maxDistanc
     return false;
   }
   Impl::RayCallback callback(filter);
-  impl_->world.rayTest(bt(origin), bt(origin + direction * length), callback);
+  const btVector3 from = bt(origin);
+  const btVector3 to = bt(origin + direction * length);
+  impl_->world.rayTest(from, to, callback);
+  for (const Impl::Entry* e : impl_->terrains) {
+    if (e->marched() && e->inWorld && Impl::admits(filter, nullptr, &e->object) &&
+        Impl::marchTerrain(*e, from, to, callback.m_closestHitFraction, callback.normal)) {
+      callback.m_collisionObject = &e->object;
+    }
+  }
   if (!callback.hasHit()) {
     return false;
   }
