@@ -1,6 +1,7 @@
 #include "engine/animation/Animation.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -33,7 +34,7 @@ Animation::Animation(const Animation& other)
       playAutomatically_(other.playAutomatically_) {
   entries_.reserve(other.entries_.size());
   for (const Entry& e : other.entries_) {
-    Entry copy{std::make_unique<AnimationState>(*e.state), {}};
+    Entry copy{std::make_unique<AnimationState>(*e.state), {}, e.nameHash};
     copy.state->rebindOwner(*this);
     entries_.push_back(std::move(copy));
   }
@@ -50,7 +51,8 @@ void Animation::describe(ComponentTypeBuilder<Animation>& t) {
 // ---------------------------------------------------------------- clips and states
 
 Animation::Entry Animation::makeEntry(std::shared_ptr<const AnimationClip> clip) {
-  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}};
+  const std::size_t hash = std::hash<std::string_view>{}(clip->name());
+  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, hash};
 }
 
 void Animation::setClips(std::vector<std::shared_ptr<const AnimationClip>> clips) {
@@ -105,8 +107,9 @@ void Animation::setClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 Animation::Entry* Animation::find(std::string_view name) {
+  const std::size_t hash = std::hash<std::string_view>{}(name);
   for (Entry& e : entries_) {
-    if (e.state->name() == name) {
+    if (e.nameHash == hash && e.state->name() == name) {
       return &e;
     }
   }

@@ -92,6 +92,8 @@ class Animation : public Behaviour {
   struct Entry {
     std::unique_ptr<AnimationState> state;
     std::vector<std::uint32_t> bindings;  // per bone of the clip, an index into bindings_
+    // Of the state's name: a look-up by name reads the state and its clip only on a match.
+    std::size_t nameHash = 0;
   };
   struct Binding {
     std::string path;
