@@ -113,9 +113,16 @@ bool PhysicsWorld::linecast(Vector3 from, Vector3 to, RaycastHit& hit, int layer
 
 void PhysicsWorld::physicsStep(World& world) {
   syncColliders();
+  if (bodyHoles_ > 0) {
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+      bodies_[i]->slot_ = i;
+    }
+    bodyHoles_ = 0;
+  }
   const float dt = world.time().deltaTime();
   for (Rigidbody* body : bodies_) {
-    if (body->alive() && body->object().activeInHierarchy()) {
+    if (body != nullptr && body->alive() && body->object().activeInHierarchy()) {
       stepBody(*body, dt);
     }
   }
@@ -213,11 +220,14 @@ void PhysicsWorld::stepBody(Rigidbody& body, float dt) {
 }
 
 void PhysicsWorld::addBody(Rigidbody& body) {
+  body.slot_ = bodies_.size();
   bodies_.push_back(&body);
 }
 
 void PhysicsWorld::removeBody(Rigidbody& body) {
-  std::erase(bodies_, &body);
+  // The place is left empty, not searched for and closed: tearing a scene down stays linear.
+  bodies_[body.slot_] = nullptr;
+  ++bodyHoles_;
 }
 
 void PhysicsWorld::addTerrain(Terrain& terrain) {

@@ -98,7 +98,8 @@ class PhysicsWorld : public EngineSystem {
 
   World& world_;
   std::unique_ptr<CollisionScene> scene_;
-  std::vector<Rigidbody*> bodies_;  // creation order
+  std::vector<Rigidbody*> bodies_;  // creation order; removed ones leave a null until the step
+  std::size_t bodyHoles_ = 0;
   std::vector<Terrain*> terrains_;  // creation order
   Vector3 gravity_ = kDefaultGravity;
   bool queriesHitTriggers_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/math/Quaternion.h"
@@ -74,6 +75,7 @@ class Rigidbody : public Component {
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   std::optional<Vector3> pendingPosition_;
   std::optional<Quaternion> pendingRotation_;
+  std::size_t slot_ = 0;  // this body's place in the physics world's list
 };
 
 }  // namespace engine

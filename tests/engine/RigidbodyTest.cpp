@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -202,6 +203,29 @@ TEST_F(RigidbodyTest, ABodyOnAnInactiveObjectWaits) {
   body.object().setActive(true);
   stepFrames(1);
   EXPECT_EQ(body.position(), (Vector3{0, 20, 0}));
+}
+
+// Bodies and colliders leave their lists without a search; the ones that stay, and ones added
+// after, still fall and still stop on the ground.
+TEST_F(RigidbodyTest, BodiesLeftAfterOthersAreDestroyedKeepFallingAndLanding) {
+  test::makeSlope(world, 0);
+  std::vector<Rigidbody*> balls;
+  for (int i = 0; i < 6; ++i) {
+    balls.push_back(&ball({2.0f + 4.0f * static_cast<float>(i), 3, 5}));
+  }
+  stepFrames(1);
+  world.destroyNow(balls[1]->object());
+  world.destroyNow(balls[4]->object());
+  Rigidbody& late = ball({30, 3, 20});
+  stepSeconds(2);
+  for (int i : {0, 2, 3, 5}) {
+    EXPECT_NEAR(balls[static_cast<std::size_t>(i)]->position().y, 0.5f, 0.02f) << "ball " << i;
+  }
+  EXPECT_NEAR(late.position().y, 0.5f, 0.02f);
+  world.destroyNow(late.object());
+  world.destroyNow(balls[0]->object());
+  stepSeconds(0.1);
+  EXPECT_NEAR(balls[5]->position().y, 0.5f, 0.02f);
 }
 
 }  // namespace

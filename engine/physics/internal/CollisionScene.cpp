@@ -105,6 +105,7 @@ struct CollisionScene::Impl final : TransformWatcher {
     bool queued = false;    // to be looked at
     bool listed = false;    // in `dirty` (perhaps looked at already, by sync(collider))
     bool terrainListed = false;
+    std::size_t dirtySlot = 0;         // its place in `dirty` while listed
     Entry* nextOnTransform = nullptr;  // the next collider of the same object
 
     // Rays meet this height field through marchTerrain, not through Bullet.
@@ -224,6 +225,7 @@ struct CollisionScene::Impl final : TransformWatcher {
     e.queued = true;
     if (!e.listed) {
       e.listed = true;
+      e.dirtySlot = dirty.size();
       dirty.push_back(&e);
     }
   }
@@ -642,10 +644,14 @@ void CollisionScene::remove(Collider& collider) {
   auto& entries = impl_->entries;
   const std::size_t slot = collider.slot_;
   Impl::Entry* gone = entries[slot].get();
+  // Its place in the queue is left empty: no list is searched, so tearing a scene down stays
+  // linear.
   if (gone->listed) {
-    std::erase(impl_->dirty, gone);
+    impl_->dirty[gone->dirtySlot] = nullptr;
   }
-  std::erase(impl_->terrains, gone);
+  if (gone->terrainListed) {
+    std::erase(impl_->terrains, gone);
+  }
   Transform& t = collider.transform();
   auto* head = static_cast<Impl::Entry*>(t.watchData());
   if (t.watcher() == impl_.get() && head == gone) {
@@ -683,6 +689,9 @@ void CollisionScene::sync() {
   const bool walkAll = impl.dirty.size() * 8 > impl.entries.size();
   if (!walkAll) {
     std::erase_if(impl.dirty, [](Impl::Entry* e) {
+      if (e == nullptr) {
+        return true;
+      }
       e->listed = e->queued;
       return !e->queued;
     });
