@@ -7,6 +7,7 @@ namespace engine {
 void Log::write(std::string line) {
   // A line is one line: embedded breaks would split it for every reader of the file.
   std::replace(line.begin(), line.end(), '\n', ' ');
+  const std::lock_guard lock(mutex_);
   if (sink_) {
     sink_(line);
   }
@@ -20,6 +21,7 @@ bool Log::contains(std::string_view line) const {
 }
 
 std::size_t Log::count(std::string_view line) const {
+  const std::lock_guard lock(mutex_);
   return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), line));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,10 @@ namespace engine {
 
 // The engine log: single plain lines with no levels. Lines are kept in memory for tests and
 // handed to an optional sink, which the program uses to write them out as they come.
+//
+// Any thread may write (the ad libraries raise events on worker threads): a line goes to the
+// sink and the memory whole, in the order the writes took the lock. Reading the kept lines,
+// clearing them and setting the sink are for the main thread while no other thread writes.
 class Log {
  public:
   using Sink = std::function<void(const std::string&)>;
@@ -23,6 +28,7 @@ class Log {
   void setKeepInMemory(bool keep) { keep_ = keep; }
 
  private:
+  mutable std::mutex mutex_;
   std::vector<std::string> lines_;
   Sink sink_;
   bool keep_ = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -43,6 +44,17 @@ class Device {
   // The handler stops with the owner: a subscription of a destroyed behaviour is dropped.
   void subscribeLowMemory(Behaviour& owner, std::function<void()> handler);
 
+  // The device's local clock. It runs with real (unscaled) frame time from a fixed start, so
+  // headless runs are repeatable; tests, scripts and the program set it.
+  DateTime localTime() const { return clockSetAt_.plusSeconds(secondsSinceSet_); }
+  void setLocalTime(DateTime time) {
+    clockSetAt_ = time;
+    secondsSinceSet_ = 0;
+  }
+  // Summed in double from the last setting, so frame steps do not round away.
+  void advanceClock(double realSeconds) { secondsSinceSet_ += realSeconds; }
+  static DateTime defaultLocalTime() { return *DateTime::fromFields(2026, 1, 1, 12, 0, 0); }
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -80,6 +92,8 @@ class Device {
   std::vector<bool> pendingFocus_;
   int pendingLowMemory_ = 0;
   std::vector<LowMemoryHandler> lowMemoryHandlers_;
+  DateTime clockSetAt_ = defaultLocalTime();
+  double secondsSinceSet_ = 0;
   bool quitRequested_ = false;
   bool activityIndicator_ = false;
   ActivityIndicatorStyle indicatorStyle_ = ActivityIndicatorStyle::Small;

@@ -113,12 +113,35 @@ void Input::beginFrame() {
     }
   }
   pending_.clear();
+
+  suspendedPresses_.clear();
+  if (suspended_) {
+    for (const PointerEvent& e : pointerEvents_) {
+      if (e.kind == PointerEvent::Kind::Press) {
+        suspendedPresses_.push_back(e.position);
+      }
+    }
+    // The game never saw these touches, so they go without cancel events.
+    touches_.clear();
+    releaseAll();
+    pointerEvents_.clear();
+  }
+}
+
+void Input::setSuspended(bool suspended) {
+  if (suspended && !suspended_) {
+    releaseAll();
+  }
+  suspended_ = suspended;
 }
 
 void Input::onFocus(bool focused) {
-  if (focused) {
-    return;
+  if (!focused) {
+    releaseAll();
   }
+}
+
+void Input::releaseAll() {
   for (const Touch& t : touches_) {
     if (t.phase != TouchPhase::Ended) {
       pointerEvents_.push_back({PointerEvent::Kind::Cancel, t.fingerId, t.position});

@@ -79,6 +79,14 @@ class Input {
   // The device's focus changed; losing it cancels and releases everything (see above).
   void onFocus(bool focused);
 
+  // While suspended (a full-screen ad covers the game) the game reads no input: suspending
+  // cancels and releases everything as a focus loss does, and every later frame's touches,
+  // keys and axes are dropped at beginFrame. The fingers that went down in the frame are kept
+  // apart for whoever covers the game (the ad's close button).
+  void setSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
+  const std::vector<Vector2>& suspendedPresses() const { return suspendedPresses_; }
+
  private:
   struct PendingTouch {
     enum class Kind { Down, Move, Up } kind;
@@ -94,6 +102,11 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<PendingTouch> pending_;
   std::vector<PointerEvent> pointerEvents_;
+  bool suspended_ = false;
+  std::vector<Vector2> suspendedPresses_;
+
+  // Cancels every touch and releases every key, axis and control hold.
+  void releaseAll();
 };
 
 }  // namespace engine

@@ -301,6 +301,7 @@ void World::reportFailure(const Behaviour& b, std::string_view operation, std::s
 void World::runFrame(double realSeconds) {
   input_.beginFrame();
   time_.advance(realSeconds);
+  device_.advanceClock(realSeconds);
   deliverDeviceNotices();
   forEachSystem([&](EngineSystem& s) { s.readInput(*this); });
   runSetUps();

@@ -1,0 +1,80 @@
+#include "engine/ads/admob/BannerView.h"
+
+#include "engine/ads/AdSimulation.h"
+#include "engine/ads/admob/MobileAds.h"
+
+namespace engine::ads::admob {
+
+BannerView::BannerView(MobileAds& ads, std::string adUnitId, AdSize size, AdPosition position)
+    : ads_(ads), size_(size), state_(std::make_shared<State>()) {
+  state_->adUnitId = std::move(adUnitId);
+  state_->position = position;
+}
+
+BannerView::~BannerView() {
+  destroy();
+}
+
+void BannerView::loadAd(const AdRequest& /*request*/) {
+  if (state_->destroyed) {
+    return;
+  }
+  AdSimulation& sim = ads_.simulation();
+  ++sim.stats(AdNetwork::AdMob).requested;
+  const AdRule rule = sim.ruleFor(AdNetwork::AdMob, AdFormat::Banner, state_->adUnitId);
+  std::weak_ptr<State> weak = state_;
+  sim.deliver(AdNetwork::AdMob, rule, [this, weak, rule, &sim] {
+    std::shared_ptr<State> s = weak.lock();
+    if (!s || s->destroyed) {
+      return;
+    }
+    if (rule.fill) {
+      const bool wasOnScreen = onScreen();
+      s->isLoaded = true;
+      if (!wasOnScreen && onScreen()) {
+        ++sim.stats(AdNetwork::AdMob).shown;
+      }
+      refreshScreen();
+      // A handler may destroy this view: nothing of it is touched after the raise.
+      s->loaded.raise();
+    } else {
+      ++sim.stats(AdNetwork::AdMob).failed;
+      s->failed.raise(LoadAdError{rule.errorCode.value_or(kErrorNoFill), rule.errorMessage});
+    }
+  });
+}
+
+bool BannerView::onScreen() const {
+  return state_->isLoaded && !state_->hidden && !state_->destroyed;
+}
+
+void BannerView::show() {
+  const bool was = onScreen();
+  state_->hidden = false;
+  if (!was && onScreen()) {
+    ++ads_.simulation().stats(AdNetwork::AdMob).shown;
+  }
+  refreshScreen();
+}
+
+void BannerView::hide() {
+  state_->hidden = true;
+  refreshScreen();
+}
+
+void BannerView::destroy() {
+  state_->destroyed = true;
+  refreshScreen();
+}
+
+void BannerView::refreshScreen() {
+  AdSimulation& sim = ads_.simulation();
+  if (onScreen()) {
+    sim.showBanner({AdNetwork::AdMob, state_->adUnitId, positionName(state_->position),
+                    MobileAds::isTestAdUnit(state_->adUnitId)});
+  } else {
+    sim.hideBanner(AdNetwork::AdMob, state_->adUnitId);
+  }
+}
+
+}  // namespace engine::ads::admob

@@ -1,0 +1,203 @@
+#include "engine/ads/orvia/Orvia.h"
+
+#include <algorithm>
+#include <cctype>
+#include <type_traits>
+
+#include "engine/ads/AdEvent.h"
+#include "engine/ads/AdSimulation.h"
+#include "engine/scene/World.h"
+
+namespace engine::ads::orvia {
+namespace {
+
+constexpr AdNetwork kNet = AdNetwork::Orvia;
+const std::string kNotStarted = "Orvia is not initialized";
+
+// A listener call tied to its owner: dropped once the owner is gone.
+template <class... Args>
+AdEvent<Args...> once(const char* name, Behaviour& owner,
+                      std::type_identity_t<std::function<void(Args...)>> f) {
+  AdEvent<Args...> e(name);
+  e.subscribe(owner, std::move(f));
+  return e;
+}
+
+}  // namespace
+
+AdFormat Orvia::formatOf(const std::string& placementId) {
+  std::string lower = placementId;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("rewarded") != std::string::npos ? AdFormat::Rewarded : AdFormat::Interstitial;
+}
+
+Orvia::Orvia(AdSimulation& simulation) : AdLibrary(simulation) {}
+
+Orvia& Orvia::of(World& world) {
+  return AdSimulation::of(world).library<Orvia>();
+}
+
+void Orvia::initialize(const std::string& gameId, bool testMode, Behaviour& owner,
+                       InitializationListener& listener) {
+  gameId_ = gameId;
+  testMode_ = testMode;
+  auto done = once<>("Orvia.OnInitializationComplete", owner,
+                     [&listener] { listener.onInitializationComplete(); });
+  simulation().deliver(kNet, simulation().config().ruleForStart(kNet), [this, done]() mutable {
+    initialized_ = true;
+    done.raise();
+  });
+}
+
+void Orvia::load(const std::string& placementId, Behaviour& owner, LoadListener& listener) {
+  AdSimulation& sim = simulation();
+  ++sim.stats(kNet).requested;
+  ++loadsInFlight_;
+  const AdRule rule = sim.ruleFor(kNet, formatOf(placementId), placementId);
+  auto answer = once<bool, LoadError, std::string>(
+      "Orvia.OnAdLoaded", owner,
+      [&listener, placementId](bool loaded, LoadError error, std::string message) {
+        if (loaded) {
+          listener.onAdLoaded(placementId);
+        } else {
+          listener.onAdFailedToLoad(placementId, error, message);
+        }
+      });
+  const bool notStarted = !initialized_;
+  sim.deliver(kNet, rule, [this, answer, rule, placementId, notStarted]() mutable {
+    --loadsInFlight_;
+    const bool filled = rule.fill && !notStarted;
+    loaded_[placementId] = filled;
+    if (!filled) {
+      ++simulation().stats(kNet).failed;
+    }
+    answer.raise(filled,
+                 notStarted
+                     ? LoadError::Initialize
+                     : loadErrorOf(rule.errorCode.value_or(static_cast<int>(LoadError::NoFill))),
+                 notStarted ? kNotStarted : rule.errorMessage);
+  });
+}
+
+bool Orvia::isLoaded(const std::string& placementId) const {
+  auto it = loaded_.find(placementId);
+  return it != loaded_.end() && it->second;
+}
+
+void Orvia::show(const std::string& placementId, Behaviour& owner, ShowListener& listener) {
+  AdSimulation& sim = simulation();
+  auto failure = once<ShowError, std::string>(
+      "Orvia.OnShowFailure", owner, [&listener, placementId](ShowError e, std::string message) {
+        listener.onShowFailure(placementId, e, message);
+      });
+  auto fail = [&](ShowError error, std::string message) {
+    ++sim.stats(kNet).failed;
+    sim.deliverNextFrame(kNet,
+                         [failure, error, message]() mutable { failure.raise(error, message); });
+  };
+  if (!initialized_) {
+    fail(ShowError::NotInitialized, kNotStarted);
+    return;
+  }
+  if (!isLoaded(placementId)) {
+    fail(ShowError::NotReady, "Placement " + placementId + " is not ready");
+    return;
+  }
+  loaded_[placementId] = false;
+  const AdRule rule = sim.ruleFor(kNet, formatOf(placementId), placementId);
+  if (rule.show == ShowOutcome::Fail) {
+    fail(ShowError::VideoPlayerError, rule.errorMessage);
+    return;
+  }
+  auto started = once<>("Orvia.OnShowStart", owner,
+                        [&listener, placementId] { listener.onShowStart(placementId); });
+  auto complete = once<CompletionState>("Orvia.OnShowComplete", owner,
+                                        [&listener, placementId](CompletionState state) {
+                                          listener.onShowComplete(placementId, state);
+                                        });
+  const ShownAd ad{kNet,      formatOf(placementId), placementId,
+                   testMode_, rule.countdown,        rule.show == ShowOutcome::Skip};
+  const bool presented = sim.present(ad, rule.autoClose, [complete](bool completed) mutable {
+    complete.raise(completed ? CompletionState::Completed : CompletionState::Skipped);
+  });
+  if (!presented) {
+    fail(ShowError::AlreadyShowing, "Another full-screen ad is showing");
+    return;
+  }
+  ++sim.stats(kNet).shown;
+  sim.deliverNextFrame(kNet, [started]() mutable { started.raise(); });
+}
+
+// ------------------------------------------------------------------ banner
+
+void Orvia::setBannerPosition(BannerPosition position) {
+  bannerPosition_ = position;
+  updateBannerOnScreen();
+}
+
+void Orvia::loadBanner(const std::string& placementId, Behaviour& owner,
+                       BannerLoadOptions options) {
+  AdSimulation& sim = simulation();
+  ++sim.stats(kNet).requested;
+  ++loadsInFlight_;
+  const AdRule rule = sim.ruleFor(kNet, AdFormat::Banner, placementId);
+  auto answer = once<bool, std::string>(
+      "Orvia.Banner.Load", owner, [options = std::move(options)](bool loaded, std::string message) {
+        if (loaded && options.loadCallback) {
+          options.loadCallback();
+        } else if (!loaded && options.errorCallback) {
+          options.errorCallback(message);
+        }
+      });
+  const bool notStarted = !initialized_;
+  sim.deliver(kNet, rule, [this, answer, rule, placementId, notStarted]() mutable {
+    --loadsInFlight_;
+    const bool filled = rule.fill && !notStarted;
+    bannerLoaded_[placementId] = filled;
+    if (!filled) {
+      ++simulation().stats(kNet).failed;
+    }
+    updateBannerOnScreen();
+    answer.raise(filled, notStarted ? kNotStarted : rule.errorMessage);
+  });
+}
+
+void Orvia::showBanner(const std::string& placementId, Behaviour& owner, BannerOptions options) {
+  auto it = bannerLoaded_.find(placementId);
+  if (it == bannerLoaded_.end() || !it->second) {
+    return;
+  }
+  if (bannerShown_ != placementId) {
+    ++simulation().stats(kNet).shown;
+  }
+  bannerShown_ = placementId;
+  updateBannerOnScreen();
+  auto shown = once<>("Orvia.Banner.Show", owner, [options = std::move(options)] {
+    if (options.showCallback) {
+      options.showCallback();
+    }
+  });
+  simulation().deliverNextFrame(kNet, [shown]() mutable { shown.raise(); });
+}
+
+void Orvia::hideBanner(bool destroy) {
+  if (destroy && !bannerShown_.empty()) {
+    bannerLoaded_.erase(bannerShown_);
+  }
+  simulation().hideBanner(kNet, bannerShown_);
+  bannerShown_.clear();
+}
+
+void Orvia::updateBannerOnScreen() {
+  if (bannerShown_.empty()) {
+    return;
+  }
+  if (isLoaded(bannerShown_) || bannerLoaded_[bannerShown_]) {
+    simulation().showBanner({kNet, bannerShown_, positionName(bannerPosition_), testMode_});
+  } else {
+    simulation().hideBanner(kNet, bannerShown_);
+  }
+}
+
+}  // namespace engine::ads::orvia
