@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "apps/stagbow/CommandLine.h"
+#include "engine/ads/AdSimulation.h"
 #include "engine/assets/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
@@ -126,6 +127,16 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
         << '\n';
     return 2;
   }
+  // The simulated ad networks' rules; without the file every network fills after a short wait.
+  engine::ads::AdConfig adConfig;
+  if (const auto adsFile = contentDir / "ads.json"; std::filesystem::exists(adsFile)) {
+    try {
+      adConfig.loadFile(adsFile);
+    } catch (const engine::ads::AdConfigError& e) {
+      err << "stagbow: " << e.what() << '\n';
+      return 2;
+    }
+  }
   int startScene = 0;
   if (line.scene) {
     if (auto byName = content.buildList.indexOf(*line.scene)) {
@@ -170,6 +181,8 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   if (!line.headless && line.scriptFile.empty()) {
     world.device().setUrlOpener(std::make_unique<platform::ProcessUrlOpener>());
   }
+
+  engine::ads::AdSimulation::of(world).config() = std::move(adConfig);
 
   std::unique_ptr<platform::GameWindow> window;
   if (!line.headless) {
@@ -234,6 +247,9 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     err << (i == 0 ? " " : ", ") << scenes[i];
   }
   err << '\n';
+  for (const std::string& l : engine::ads::AdSimulation::of(world).summary()) {
+    err << "stagbow: " << l << '\n';
+  }
   for (const auto& e : world.store().entries()) {
     err << "stagbow: stored " << e.key << " = " << describe(e.value) << '\n';
   }

@@ -129,7 +129,8 @@ void AdSimulation::updateShownAd() {
 
 void AdSimulation::runDueEvents() {
   const std::int64_t frame = world_.time().frameCount();
-  const double now = world_.time().timePrecise();
+  // A little slack so that a latency of whole frames is not missed by rounding.
+  const double now = world_.time().timePrecise() + 1e-9;
   std::vector<Pending> due;
   std::vector<Pending> later;
   for (Pending& p : std::exchange(pending_, {})) {

@@ -21,11 +21,11 @@ namespace engine::ads {
 // call that asked, only at the fixed point of a later frame: the input phase, before any
 // set-up or step. There, in this order:
 //   1. the shown full-screen ad counts down and takes its close tap;
-//   2. each library's beforeEvents hook;
+//   2. each library's beforeEvents hook (AdMob's main-thread executor, its app-state notice);
 //   3. the events that are due, in the order they were made due; a network that raises its
 //      events on a worker thread (AdMob) has them run there while the main thread waits, so a
 //      run's log is the same every time;
-//   4. each library's afterEvents hook (AdMob's main-thread executor).
+//   4. each library's afterEvents hook.
 // While a full-screen ad is shown, the game reads no input (Input::setSuspended).
 class AdSimulation : public EngineSystem {
  public:

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/ads/AdSimulation.h"
 #include "engine/scene/World.h"
 
 namespace platform {
@@ -72,11 +73,31 @@ class LineReader {
 InputScript::Action parseAction(const json& o, const LineReader& r) {
   const int kinds = static_cast<int>(o.contains("axis")) + o.contains("touch") + o.contains("key") +
                     o.contains("focus") + o.contains("online") + o.contains("lowMemory") +
-                    o.contains("screen");
+                    o.contains("screen") + o.contains("ads") + o.contains("clock");
   if (kinds != 1) {
     r.fail(
         "needs exactly one of \"axis\", \"touch\", \"key\", \"focus\", \"online\", "
-        "\"lowMemory\", \"screen\"");
+        "\"lowMemory\", \"screen\", \"ads\", \"clock\"");
+  }
+  if (o.contains("ads")) {
+    r.onlyKeys({"at", "ads"});
+    try {
+      return InputScript::Ads{engine::ads::AdRulePatch::parse(o["ads"].dump())};
+    } catch (const engine::ads::AdConfigError& e) {
+      r.fail(std::string("\"ads\": ") + e.what());
+    }
+  }
+  if (o.contains("clock")) {
+    r.onlyKeys({"at", "clock"});
+    const json& c = o["clock"];
+    std::optional<engine::DateTime> t;
+    if (c.is_string()) {
+      t = engine::DateTime::parse(c.get<std::string>());
+    }
+    if (!t) {
+      r.fail("\"clock\" must be a local date and time as \"YYYY-MM-DDTHH:MM:SS\"");
+    }
+    return InputScript::Clock{*t};
   }
   if (o.contains("axis")) {
     r.onlyKeys({"at", "axis", "value"});
@@ -195,6 +216,10 @@ void InputScript::applyDue(double now, engine::World& world) {
                          : engine::NetworkReachability::NotReachable);
           } else if constexpr (std::is_same_v<A, LowMemory>) {
             world.device().raiseLowMemory();
+          } else if constexpr (std::is_same_v<A, Ads>) {
+            engine::ads::AdSimulation::of(world).config().add(a.rule);
+          } else if constexpr (std::is_same_v<A, Clock>) {
+            world.device().setLocalTime(a.time);
           } else {
             world.screen().setSize(a.width, a.height);
           }

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/ads/AdRule.h"
+#include "engine/core/DateTime.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -22,6 +24,9 @@ namespace platform {
 //   {"at": 2, "key": "LeftControl", "down": true}
 //   {"at": 3, "focus": false}   {"at": 4, "online": false}   {"at": 5, "lowMemory": true}
 //   {"at": 6, "screen": [1920, 1080]}
+//   {"at": 2, "ads": {"network": "Orvia", "format": "interstitial", "fill": false}}
+//                      a rule for the simulated ad networks (engine/ads/AdRule.h), from then on
+//   {"at": 0, "clock": "2026-12-23T10:00:00"}   sets the device's local clock
 //
 // Blank lines are skipped. A bad line throws ScriptError naming its line number.
 class InputScript {
@@ -50,7 +55,14 @@ class InputScript {
     int width;
     int height;
   };
-  using Action = std::variant<Axis, TouchEvent, Key, Focus, Online, LowMemory, ScreenSize>;
+  struct Ads {
+    engine::ads::AdRulePatch rule;
+  };
+  struct Clock {
+    engine::DateTime time;
+  };
+  using Action =
+      std::variant<Axis, TouchEvent, Key, Focus, Online, LowMemory, ScreenSize, Ads, Clock>;
   struct Event {
     double at;
     int line;

@@ -10,8 +10,9 @@
 namespace engine::ads::admob {
 
 // Runs actions on the main thread: any thread may post, and the posted actions run at the
-// ad libraries' fixed point of the next frame, in the order posted, each guarded under
-// "MainThreadExecutor". An action whose owner is destroyed before then is dropped.
+// ad libraries' fixed point of the next frame, before that frame's events, in the order posted,
+// each guarded under "MainThreadExecutor". An action whose owner is destroyed before then is
+// dropped.
 class MainThreadExecutor {
  public:
   void post(Behaviour& owner, std::function<void()> action);

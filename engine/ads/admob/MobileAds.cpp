@@ -30,6 +30,8 @@ bool MobileAds::isTestAdUnit(const std::string& adUnitId) {
 }
 
 void MobileAds::beforeEvents() {
+  // What was posted in earlier frames; this frame's posts wait for the next.
+  executor_.runPosted();
   const bool focused = simulation().world().device().hasFocus();
   if (focused == focused_) {
     return;
@@ -38,10 +40,6 @@ void MobileAds::beforeEvents() {
   simulation().raiseNow(AdNetwork::AdMob, [this, focused] {
     appStateChanged_.raise(focused ? AppState::Foreground : AppState::Background);
   });
-}
-
-void MobileAds::afterEvents() {
-  executor_.runPosted();
 }
 
 }  // namespace engine::ads::admob

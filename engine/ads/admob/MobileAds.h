@@ -12,8 +12,8 @@ namespace engine::ads::admob {
 
 // The AdMob client library of a world. It raises every event on a worker thread of its own
 // (at the ad libraries' fixed point of the frame, see AdSimulation); handlers that change the
-// game's state post that work to mainThread(), which runs it at the same point of the next
-// frame.
+// game's state post that work to mainThread(), which runs it at that point of the next frame,
+// before the frame's events.
 //
 // Ads made with a sample ad-unit id (Google's published test ids) are test ads and carry the
 // test mark.
@@ -39,7 +39,6 @@ class MobileAds : public AdLibrary {
   static bool isTestAdUnit(const std::string& adUnitId);
 
   void beforeEvents() override;
-  void afterEvents() override;
 
  private:
   bool pauseOnBackground_ = false;
