@@ -182,6 +182,54 @@ void setColor3(GLint location, engine::Color c) {
   glUniform3f(location, c.r, c.g, c.b);
 }
 
+// Uploads an image with its whole mipmap chain, each level the 2 x 2 average of the one above,
+// made here rather than by glGenerateMipmap: Mesa's software renderer makes mipmaps with a
+// draw of its own, and compiling the shaders for that draw costs tens of milliseconds at start.
+void uploadMipmapped(GLint internalFormat, GLenum format, int channels, int width, int height,
+                     const std::uint8_t* pixels) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+               pixels);
+  std::vector<std::uint8_t> above(pixels, pixels + static_cast<std::size_t>(width) *
+                                                       static_cast<std::size_t>(height) *
+                                                       static_cast<std::size_t>(channels));
+  std::vector<std::uint8_t> level;
+  int w = width;
+  int h = height;
+  for (GLint lod = 1; w > 1 || h > 1; ++lod) {
+    const int nw = std::max(1, w / 2);
+    const int nh = std::max(1, h / 2);
+    level.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) *
+                     static_cast<std::size_t>(channels),
+                 0);
+    auto at = [&](int x, int y, int c) {
+      return static_cast<int>(
+          above[(static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) +
+                 static_cast<std::size_t>(std::min(x, w - 1))) *
+                    static_cast<std::size_t>(channels) +
+                static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < nh; ++y) {
+      for (int x = 0; x < nw; ++x) {
+        for (int c = 0; c < channels; ++c) {
+          const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                          at(2 * x + 1, 2 * y + 1, c);
+          level[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) +
+                 static_cast<std::size_t>(x)) *
+                    static_cast<std::size_t>(channels) +
+                static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, lod, internalFormat, nw, nh, 0, format, GL_UNSIGNED_BYTE,
+                 level.data());
+    above.swap(level);
+    w = nw;
+    h = nh;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(FontAtlas* font) : font_(font) {
@@ -293,9 +341,8 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<const engine::Texture>& text
     glGenTextures(1, &id);
   }
   glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texture->rgba().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  uploadMipmapped(GL_RGBA8, GL_RGBA, 4, texture->width(), texture->height(),
+                  texture->rgba().data());
   textures_[texture.get()] = {texture, id};
   return id;
 }
@@ -305,11 +352,7 @@ GLuint GlRenderer::fontTexture(const FontAtlas::Image& image) {
   if (added) {
     glGenTextures(1, &it->second);
     glBindTexture(GL_TEXTURE_2D, it->second);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 image.alpha.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(GL_R8, GL_RED, 1, image.width, image.height, image.alpha.data());
   }
   return it->second;
 }
