@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/render/PrimitiveMesh.h"
 
@@ -27,12 +28,13 @@ void main() {
 }
 )";
 
-// Modes: 0 a model, 1 the ground (grass that turns to earth on slopes), 2 a blob shadow.
+// MODE 0 a model, 1 the ground (grass that turns to earth on slopes), 2 a blob shadow: one
+// program each, so that a pixel runs only its own branch (the software renderer would run them
+// all).
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform int uMode;
 uniform vec4 uColor;
 uniform int uTextured;
 uniform sampler2D uTexture;
@@ -50,28 +52,28 @@ float fogAmount() {
   return clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 }
 void main() {
-  if (uMode == 2) {
-    float r = length(vUv - vec2(0.5)) * 2.0;
-    float a = uColor.a * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - fogAmount());
-    outColor = vec4(0.0, 0.0, 0.0, a);
-    return;
-  }
+#if MODE == 2
+  float r = length(vUv - vec2(0.5)) * 2.0;
+  float a = uColor.a * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - fogAmount());
+  outColor = vec4(0.0, 0.0, 0.0, a);
+#else
   vec3 n = normalize(vNormal);
   vec4 base = uColor;
   if (uTextured == 1) base *= texture(uTexture, vUv);
-  if (uMode == 1) {
-    float steep = smoothstep(0.12, 0.35, 1.0 - n.y);
-    base.rgb = mix(base.rgb, vec3(0.42, 0.35, 0.26) * (0.8 + 0.4 * base.g), steep);
-  }
+#if MODE == 1
+  float steep = smoothstep(0.12, 0.35, 1.0 - n.y);
+  base.rgb = mix(base.rgb, vec3(0.42, 0.35, 0.26) * (0.8 + 0.4 * base.g), steep);
+#endif
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
-  if (uMode == 0) {
-    vec3 toEye = normalize(uCamera - vWorld);
-    vec3 halfway = normalize(toEye - uLightDirection);
-    lit += uLightColor * 0.12 * pow(max(dot(n, halfway), 0.0), 24.0);
-  }
+#if MODE == 0
+  vec3 toEye = normalize(uCamera - vWorld);
+  vec3 halfway = normalize(toEye - uLightDirection);
+  lit += uLightColor * 0.12 * pow(max(dot(n, halfway), 0.0), 24.0);
+#endif
   outColor = vec4(mix(lit, uFogColor, fogAmount()), base.a);
+#endif
 }
 )";
 
@@ -233,11 +235,15 @@ void uploadMipmapped(GLint internalFormat, GLenum format, int channels, int widt
 }  // namespace
 
 GlRenderer::GlRenderer(FontAtlas* font) : font_(font) {
-  meshProgram_ = std::make_unique<GlProgram>(kMeshVertex, kMeshFragment);
+  for (int mode = 0; mode < kMeshModes; ++mode) {
+    MeshProgram& m = meshPrograms_[static_cast<std::size_t>(mode)];
+    m.program = std::make_unique<GlProgram>(
+        kMeshVertex, "#define MODE " + std::to_string(mode) + "\n" + kMeshFragment);
+    m.item = {m.program->uniform("uModel"), m.program->uniform("uNormalMatrix"),
+              m.program->uniform("uColor"), m.program->uniform("uTextured")};
+  }
   skyProgram_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
   guiProgram_ = std::make_unique<GlProgram>(kGuiVertex, kGuiFragment);
-  itemUniforms_ = {meshProgram_->uniform("uModel"), meshProgram_->uniform("uNormalMatrix"),
-                   meshProgram_->uniform("uColor"), meshProgram_->uniform("uTextured")};
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &guiVao_);
   glGenBuffers(1, &guiVbo_);
@@ -444,9 +450,10 @@ void GlRenderer::drawMesh(const GpuMesh& mesh) {
   stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3);
 }
 
-void GlRenderer::useMeshProgram(const engine::RenderFrame& frame) {
-  meshProgram_->use();
-  const GlProgram& p = *meshProgram_;
+void GlRenderer::useMeshProgram(const engine::RenderFrame& frame, MeshMode mode) {
+  current_ = &meshPrograms_[static_cast<std::size_t>(mode)];
+  current_->program->use();
+  const GlProgram& p = *current_->program;
   setMatrix(p.uniform("uViewProjection"), frame.projection * frame.view);
   glUniform3f(p.uniform("uLightDirection"), frame.lightDirection.x, frame.lightDirection.y,
               frame.lightDirection.z);
@@ -463,10 +470,11 @@ void GlRenderer::useMeshProgram(const engine::RenderFrame& frame) {
 }
 
 void GlRenderer::drawItem(const engine::RenderFrame::Item& item) {
-  setMatrix(itemUniforms_.model, item.model);
-  setNormalMatrix(itemUniforms_.normalMatrix, item.model);
-  glUniform4f(itemUniforms_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1i(itemUniforms_.textured, item.texture ? 1 : 0);
+  const ItemUniforms& u = current_->item;
+  setMatrix(u.model, item.model);
+  setNormalMatrix(u.normalMatrix, item.model);
+  glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1i(u.textured, item.texture ? 1 : 0);
   if (item.texture) {
     glBindTexture(GL_TEXTURE_2D, textureFor(item.texture));
   }
@@ -478,9 +486,7 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  useMeshProgram(frame);
-  const GlProgram& p = *meshProgram_;
-  const GLint mode = p.uniform("uMode");
+  useMeshProgram(frame, MeshMode::Model);
 
   // Opaque models nearest first, then the ground, so that hidden ground is not shaded.
   order_.clear();
@@ -492,12 +498,11 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame) {
     }
   }
   std::sort(order_.begin(), order_.end());
-  glUniform1i(mode, 0);
   for (const auto& [distance, index] : order_) {
     drawItem(frame.items[index]);
   }
   if (frame.ground) {
-    glUniform1i(mode, 1);
+    useMeshProgram(frame, MeshMode::Ground);
     drawItem(
         {frame.ground->mesh, frame.ground->model, engine::Color::white(), frame.ground->texture});
   }
@@ -508,7 +513,7 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame) {
   if (!frame.shadows.empty()) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    glUniform1i(mode, 2);
+    useMeshProgram(frame, MeshMode::Shadow);
     const auto plane = engine::PrimitiveMesh::get(engine::PrimitiveType::Plane);
     for (const engine::RenderFrame::Shadow& s : frame.shadows) {
       drawItem({plane,
@@ -524,10 +529,9 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame) {
   drawSky(frame);
 
   // See-through models last, over the sky, without writing depth.
-  useMeshProgram(frame);
+  useMeshProgram(frame, MeshMode::Model);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  glUniform1i(p.uniform("uMode"), 0);
   for (const engine::RenderFrame::Item& item : frame.items) {
     if (item.mesh && item.color.a < 0.999f) {
       drawItem(item);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,22 +62,31 @@ class GlRenderer {
   GLuint fontTexture(const FontAtlas::Image& image);
   void drawSky(const engine::RenderFrame& frame);
   void drawScene(const engine::RenderFrame& frame);
-  void useMeshProgram(const engine::RenderFrame& frame);
+  enum class MeshMode { Model, Ground, Shadow };
+  static constexpr int kMeshModes = 3;
+  struct ItemUniforms {  // looked up once: set for every model drawn
+    GLint model = -1;
+    GLint normalMatrix = -1;
+    GLint color = -1;
+    GLint textured = -1;
+  };
+  struct MeshProgram {
+    std::unique_ptr<GlProgram> program;
+    ItemUniforms item;
+  };
+
+  // Makes the program of that mode current with the frame's view, light and fog.
+  void useMeshProgram(const engine::RenderFrame& frame, MeshMode mode);
   void drawItem(const engine::RenderFrame::Item& item);
   void drawMesh(const GpuMesh& mesh);
   void flushGui(GLuint texture, bool text, bool blend);
   void sweep();
 
   FontAtlas* font_;
-  std::unique_ptr<GlProgram> meshProgram_;
+  std::array<MeshProgram, kMeshModes> meshPrograms_;  // by MeshMode
+  const MeshProgram* current_ = nullptr;
   std::unique_ptr<GlProgram> skyProgram_;
   std::unique_ptr<GlProgram> guiProgram_;
-  struct ItemUniforms {  // looked up once: set for every model drawn
-    GLint model = -1;
-    GLint normalMatrix = -1;
-    GLint color = -1;
-    GLint textured = -1;
-  } itemUniforms_;
   GLuint emptyVao_ = 0;
   GLuint guiVao_ = 0;
   GLuint guiVbo_ = 0;
