@@ -1,16 +1,14 @@
 #include "apps/stagbow/CommandLine.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <set>
+
+#include "engine/core/NumberText.h"
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return !text.empty() && ec == std::errc() && ptr == end;
-}
+using engine::NumberText;
 
 }  // namespace
 
@@ -29,13 +27,28 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       error = "store takes: list | get KEY | set KEY VALUE [--int|--float]";
       return std::nullopt;
     }
+    if (n > 1 && !isStoreKey(line.storeCommand[1])) {
+      error = "a store key is a text of one or more characters without control characters";
+      return std::nullopt;
+    }
   }
   bool sawFrames = false;
+  std::set<std::string> seen;
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // --frames and --seconds set the same thing, and say so themselves.
+    if (a != "--frames" && a != "--seconds" && !seen.insert(a == "--float" ? "--int" : a).second) {
+      error =
+          a == "--int" || a == "--float" ? "give --int or --float, once" : a + " is given twice";
+      return std::nullopt;
+    }
     auto value = [&]() -> const std::string* {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
+        return nullptr;
+      }
+      if (args[i + 1].empty()) {
+        error = a + " needs a value, not an empty text";
         return nullptr;
       }
       return &args[++i];
@@ -70,42 +83,37 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       if (!v)
         return std::nullopt;
       const std::size_t x = v->find('x');
-      int w = 0;
-      int h = 0;
-      if (x == std::string::npos || !parseNumber(v->substr(0, x), w) ||
-          !parseNumber(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+      const auto w = NumberText::whole(v->substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt : NumberText::whole(v->substr(x + 1));
+      if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
         error = "--window takes WIDTHxHEIGHT in pixels, 64 to 16384 each, not \"" + *v + "\"";
         return std::nullopt;
       }
-      line.windowWidth = w;
-      line.windowHeight = h;
+      line.windowWidth = static_cast<int>(*w);
+      line.windowHeight = static_cast<int>(*h);
     } else if (a == "--screenshot") {
       const std::string* v = value();
       if (!v)
         return std::nullopt;
-      if (v->empty()) {
-        error = "--screenshot needs a file name";
-        return std::nullopt;
-      }
       line.screenshotFile = *v;
     } else if (a == "--frames" || a == "--seconds" || a == "--dump-gui") {
       const std::string* v = value();
       if (!v)
         return std::nullopt;
       if (a == "--seconds") {
-        double seconds = 0;
-        if (!parseNumber(*v, seconds) || !(seconds >= 0) || seconds > 1e9) {
-          error = "--seconds takes a number of seconds, not \"" + *v + "\"";
+        const std::optional<double> seconds = NumberText::decimal(*v);
+        if (!seconds || *seconds < 0 || *seconds > 1e9) {
+          error = "--seconds takes a number of seconds from 0 to 1e9, not \"" + *v + "\"";
           return std::nullopt;
         }
-        line.frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
+        line.frames = static_cast<std::int64_t>(std::llround(*seconds * 60.0));
       } else {
-        std::int64_t n = 0;
-        if (!parseNumber(*v, n) || n < 0) {
+        const std::optional<std::int64_t> n = NumberText::whole(*v);
+        if (!n || *n < 0) {
           error = a + " takes a whole number of frames, not \"" + *v + "\"";
           return std::nullopt;
         }
-        (a == "--frames" ? line.frames : line.dumpGuiFrame) = n;
+        (a == "--frames" ? line.frames : line.dumpGuiFrame) = *n;
       }
       if (a != "--dump-gui") {
         if (sawFrames) {
@@ -118,10 +126,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       const std::string* v = value();
       if (!v)
         return std::nullopt;
-      if (!parseNumber(*v, line.seed)) {
-        error = "--seed takes a whole number, not \"" + *v + "\"";
+      const std::optional<std::uint64_t> seed = NumberText::unsignedWhole(*v);
+      if (!seed) {
+        error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + *v + "\"";
         return std::nullopt;
       }
+      line.seed = *seed;
     } else if (a == "--scene" || a == "--content" || a == "--log" || a == "--script") {
       const std::string* v = value();
       if (!v)
@@ -147,6 +157,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
   }
   return line;
+}
+
+bool CommandLine::isStoreKey(const std::string& key) {
+  return !key.empty() && std::none_of(key.begin(), key.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
 }
 
 std::string CommandLine::usage() {

@@ -31,4 +31,7 @@ struct CommandLine {
 
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
   static std::string usage();
+  // Keys are shown one per line by store list: one or more characters, none a control
+  // character, so that a key cannot break the listing.
+  static bool isStoreKey(const std::string& key);
 };

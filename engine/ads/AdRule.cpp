@@ -1,6 +1,6 @@
 #include "engine/ads/AdRule.h"
 
-#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace engine::ads {
@@ -24,6 +24,20 @@ double seconds(const json& v, const char* key) {
     fail(std::string("\"") + key + "\" must be seconds from 0 to 86400");
   }
   return v.get<double>();
+}
+
+// A JSON whole number from min to max; a large unsigned one does not wrap into the range.
+std::optional<int> wholeIn(const json& v, std::int64_t min, std::int64_t max) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t n = v.get<std::uint64_t>();
+    return max >= 0 && n <= static_cast<std::uint64_t>(max) && static_cast<std::int64_t>(n) >= min
+               ? std::optional<int>(static_cast<int>(n))
+               : std::nullopt;
+  }
+  if (v.is_number_integer() && v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max) {
+    return static_cast<int>(v.get<std::int64_t>());
+  }
+  return std::nullopt;
 }
 
 std::string text(const json& v, const char* key) {
@@ -62,20 +76,19 @@ AdRulePatch AdRulePatch::parse(const std::string& jsonObject) {
     } else if (key == "fill") {
       p.fill = boolean(v, "fill");
     } else if (key == "errorCode") {
-      if (!v.is_number_integer() || std::llabs(v.get<std::int64_t>()) > 1'000'000) {
+      p.errorCode = wholeIn(v, -1'000'000, 1'000'000);
+      if (!p.errorCode) {
         fail("\"errorCode\" must be a whole number from -1000000 to 1000000");
       }
-      p.errorCode = v.get<int>();
     } else if (key == "errorMessage") {
       p.errorMessage = text(v, "errorMessage");
     } else if (key == "latency") {
       p.latencySeconds = seconds(v, "latency");
     } else if (key == "latencyFrames") {
-      if (!v.is_number_integer() || v.get<std::int64_t>() < 1 ||
-          v.get<std::int64_t>() > 1'000'000) {
+      p.latencyFrames = wholeIn(v, 1, 1'000'000);
+      if (!p.latencyFrames) {
         fail("\"latencyFrames\" must be a whole number from 1 to 1000000");
       }
-      p.latencyFrames = v.get<int>();
     } else if (key == "show") {
       const std::string s = text(v, "show");
       if (s == "complete") {

@@ -1,6 +1,7 @@
 #include "engine/scene/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -8,6 +9,18 @@ namespace {
 bool lookUp(const std::map<std::string, bool, std::less<>>& keys, std::string_view name) {
   auto it = keys.find(name);
   return it != keys.end() && it->second;
+}
+
+bool isJoystickAxis(std::string_view name) {
+  return name == "Horizontal" || name == "Vertical";
+}
+
+float bounded(std::string_view name, float value) {
+  if (!std::isfinite(value)) {
+    return 0.0f;
+  }
+  const float limit = isJoystickAxis(name) ? 1.0f : Input::kAxisLimit;
+  return std::clamp(value, -limit, limit);
 }
 
 }  // namespace
@@ -37,12 +50,20 @@ bool Input::keyUp(std::string_view name) const {
 }
 
 void Input::setAxis(std::string_view name, float value) {
+  value = bounded(name, value);
   auto it = axes_.find(name);
   if (it == axes_.end()) {
     axes_.emplace(std::string(name), value);
   } else {
     it->second = value;
   }
+}
+
+void Input::setControlHolds(ControlHolds holds) {
+  for (auto& [name, value] : holds.axes) {
+    value = bounded(name, value);
+  }
+  controlHolds_ = std::move(holds);
 }
 
 void Input::setKey(std::string_view name, bool down) {

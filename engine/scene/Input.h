@@ -47,10 +47,18 @@ struct ControlHolds {
 // the control's value, and the backend's value again once the control lets go; a key reads down
 // while the backend or a control holds it, so a key held both ways is one press.
 //
+// Whatever feeds an axis, it reads finite and bounded: the joystick axes "Horizontal" and
+// "Vertical" from -1 to 1, every other axis (the touch pad's, in screen heights per second)
+// within +-kAxisLimit; a value that is not a number reads 0.
+//
 // Losing focus cancels every touch (they are gone at once, and the GUI drops their presses
 // without a click) and releases every key, axis and control hold.
 class Input {
  public:
+  // Bound of the axes other than the joystick's: far beyond a finger crossing the screen in
+  // one frame, and small enough that a turn speed times it stays finite.
+  static constexpr float kAxisLimit = 1000.0f;
+
   Input();
 
   // An axis that no control provides reads 0.
@@ -72,7 +80,7 @@ class Input {
   void touchUp(int id, Vector2 position);
 
   // Control side: replaces what the on-screen controls held so far.
-  void setControlHolds(ControlHolds holds) { controlHolds_ = std::move(holds); }
+  void setControlHolds(ControlHolds holds);
   const ControlHolds& controlHolds() const { return controlHolds_; }
 
   void beginFrame();

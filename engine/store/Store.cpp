@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace engine {
 namespace {
@@ -14,6 +16,35 @@ enum Kind { kInt = 0, kFloat = 1, kString = 2 };
 
 std::string errorOf(sqlite3* db) {
   return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// What a failed step says about the file.
+enum class Failure { None, NotADatabase, Busy, Unusable };
+
+Failure failureOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return Failure::None;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return Failure::NotADatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Failure::Busy;
+    default:
+      return Failure::Unusable;
+  }
+}
+
+struct Outcome {
+  Failure failure = Failure::None;
+  std::string reason;
+};
+
+Outcome failed(sqlite3* db, int code) {
+  return {failureOf(code), errorOf(db)};
 }
 
 bool exec(sqlite3* db, const char* sql, std::string& error) {
@@ -26,6 +57,15 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
   return true;
 }
 
+// Runs a statement that returns no rows; its failure, if any.
+Outcome execute(sqlite3* db, const char* sql) {
+  std::string error;
+  if (exec(db, sql, error)) {
+    return {};
+  }
+  return {failureOf(sqlite3_errcode(db)), error};
+}
+
 // Finds a free name beside the file: "store.sqlite3.corrupt-1", "-2", ...
 std::filesystem::path asideName(const std::filesystem::path& file) {
   for (int n = 1;; ++n) {
@@ -36,6 +76,46 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
       return candidate;
     }
   }
+}
+
+std::filesystem::path journalOf(const std::filesystem::path& file) {
+  std::filesystem::path journal = file;
+  journal += "-journal";
+  return journal;
+}
+
+std::string textOf(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+              : std::string();
+}
+
+// The value of a row, or why the row holds none of its kind.
+std::variant<Store::Value, std::string> valueOf(sqlite3_stmt* rows) {
+  const int kind = sqlite3_column_int(rows, 1);
+  const int type = sqlite3_column_type(rows, 2);
+  if (sqlite3_column_type(rows, 1) != SQLITE_INTEGER || kind < kInt || kind > kString) {
+    return std::string("its kind is not 0 (int), 1 (float) or 2 (string)");
+  }
+  if (kind == kInt) {
+    const sqlite3_int64 v = sqlite3_column_int64(rows, 2);
+    if (type != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max()) {
+      return std::string("its value is not a whole number within the int range");
+    }
+    return Store::Value(static_cast<int>(v));
+  }
+  if (kind == kFloat) {
+    const double v = sqlite3_column_double(rows, 2);
+    if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) || !NumberText::fitsFloat(v)) {
+      return std::string("its value is not a finite number within the float range");
+    }
+    return Store::Value(static_cast<float>(v));
+  }
+  if (type != SQLITE_TEXT) {
+    return std::string("its value is not a text");
+  }
+  return Store::Value(textOf(rows, 2));
 }
 
 }  // namespace
@@ -56,100 +136,131 @@ Store::~Store() {
   }
 }
 
-std::unique_ptr<Store> Store::open(const std::filesystem::path& file, Log& log) {
+bool Store::readRows(std::string& error) {
+  sqlite3* db = db_->handle;
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM entries", -1, &rows, nullptr) !=
+      SQLITE_OK) {
+    error = errorOf(db);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    if (sqlite3_column_type(rows, 0) != SQLITE_TEXT) {
+      log_->write("Store: left out an entry of \"" + file_.string() + "\": its key is not a text");
+      continue;
+    }
+    std::string key = textOf(rows, 0);
+    auto value = valueOf(rows);
+    if (std::string* why = std::get_if<std::string>(&value)) {
+      log_->write("Store: left out the entry \"" + key + "\" of \"" + file_.string() +
+                  "\": " + *why);
+      continue;
+    }
+    values_[std::move(key)] = std::get<Value>(std::move(value));
+  }
+  sqlite3_finalize(rows);
+  if (rc != SQLITE_DONE) {
+    error = errorOf(db);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& file, Log& log,
+                                   std::chrono::milliseconds busyWait) {
   auto store = std::unique_ptr<Store>(new Store());
   store->file_ = file;
   store->log_ = &log;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  const bool existed = std::filesystem::exists(status);
 
-  // Opens, checks and reads the whole file; the reason it could not, or empty.
-  auto load = [&](Store& s) -> std::string {
-    auto db = std::make_unique<Database>();
-    if (sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-      return errorOf(db->handle);
+  // Opens, checks and reads the whole file; what went wrong, if anything.
+  auto load = [&](Store& s) -> Outcome {
+    if (std::filesystem::exists(std::filesystem::status(file, ec)) &&
+        !std::filesystem::is_regular_file(std::filesystem::status(file, ec))) {
+      return {Failure::Unusable, "not a regular file"};
     }
-    sqlite3_busy_timeout(db->handle, 2000);
-    std::string error;
+    auto db = std::make_unique<Database>();
+    if (const int rc = sqlite3_open_v2(file.c_str(), &db->handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK) {
+      return failed(db->handle, rc);
+    }
+    sqlite3_busy_timeout(db->handle, static_cast<int>(busyWait.count()));
     // A full sync per commit: a save survives a crash of the process and of the machine.
-    if (!exec(db->handle, "PRAGMA synchronous=FULL", error) ||
-        !exec(db->handle,
-              "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, "
-              "kind INTEGER NOT NULL, value)",
-              error)) {
-      return error;
+    for (const char* sql : {"PRAGMA synchronous=FULL",
+                            "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, "
+                            "kind INTEGER NOT NULL, value)"}) {
+      if (Outcome o = execute(db->handle, sql); o.failure != Failure::None) {
+        return o;
+      }
     }
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db->handle, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-      return errorOf(db->handle);
+    if (const int rc = sqlite3_prepare_v2(db->handle, "PRAGMA quick_check", -1, &check, nullptr);
+        rc != SQLITE_OK) {
+      return failed(db->handle, rc);
     }
-    std::string verdict;
-    if (sqlite3_step(check) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(check, 0);
-      verdict = text ? reinterpret_cast<const char*>(text) : "";
-    }
+    const int rc = sqlite3_step(check);
+    const std::string verdict = rc == SQLITE_ROW ? textOf(check, 0) : "";
     sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) {
+      return failed(db->handle, rc);
+    }
     if (verdict != "ok") {
-      return "integrity check failed: " + verdict;
-    }
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db->handle, "SELECT key, kind, value FROM entries", -1, &rows,
-                           nullptr) != SQLITE_OK) {
-      return errorOf(db->handle);
-    }
-    int rc;
-    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-      const unsigned char* key = sqlite3_column_text(rows, 0);
-      const int kind = sqlite3_column_int(rows, 1);
-      if (key == nullptr) {
-        continue;
-      }
-      const std::string k = reinterpret_cast<const char*>(key);
-      if (kind == kInt) {
-        s.values_[k] = static_cast<int>(sqlite3_column_int64(rows, 2));
-      } else if (kind == kFloat) {
-        s.values_[k] = static_cast<float>(sqlite3_column_double(rows, 2));
-      } else if (kind == kString) {
-        const unsigned char* text = sqlite3_column_text(rows, 2);
-        s.values_[k] = std::string(text ? reinterpret_cast<const char*>(text) : "");
-      }
-    }
-    sqlite3_finalize(rows);
-    if (rc != SQLITE_DONE) {
-      return errorOf(db->handle);
+      return {Failure::NotADatabase, "integrity check failed: " + verdict};
     }
     s.db_ = std::move(db);
+    std::string error;
+    if (!s.readRows(error)) {
+      Outcome o = {failureOf(sqlite3_errcode(s.db_->handle)), error};
+      s.db_.reset();
+      return o;
+    }
     return {};
   };
 
-  std::string reason = load(*store);
-  if (reason.empty()) {
+  Outcome outcome = load(*store);
+  if (outcome.failure == Failure::NotADatabase) {
+    store->values_.clear();
+    const std::filesystem::path aside = asideName(file);
+    std::filesystem::rename(file, aside, ec);
+    if (!ec) {
+      std::error_code ignored;
+      if (std::filesystem::exists(journalOf(file), ignored)) {
+        std::filesystem::rename(journalOf(file), journalOf(aside), ignored);
+      }
+      log.write("Store: \"" + file.string() + "\" could not be read (" + outcome.reason +
+                "); moved aside to \"" + aside.string() + "\", starting empty");
+      outcome = load(*store);
+    } else {
+      outcome.failure = Failure::Unusable;
+    }
+  }
+  if (outcome.failure == Failure::None) {
+    store->backing_ = Backing::File;
     return store;
   }
   store->values_.clear();
-  const std::filesystem::path aside = asideName(file);
-  std::filesystem::rename(file, aside, ec);
-  if (!ec) {
-    std::filesystem::path journal = file;
-    journal += "-journal";
-    std::filesystem::path asideJournal = aside;
-    asideJournal += "-journal";
-    std::error_code ignored;
-    if (std::filesystem::exists(journal, ignored)) {
-      std::filesystem::rename(journal, asideJournal, ignored);
-    }
-    log.write("Store: \"" + file.string() + "\" could not be read (" + reason +
-              "); moved aside to \"" + aside.string() + "\", starting empty");
-    reason = load(*store);
-    if (reason.empty()) {
-      return store;
-    }
+  if (outcome.failure == Failure::Busy) {
+    store->backing_ = Backing::Busy;
+    log.write("Store: \"" + file.string() + "\" is busy: another program held it for more than " +
+              std::to_string(busyWait.count()) + " ms (" + outcome.reason +
+              "); left as it is, keeping values in memory only");
+    return store;
   }
-  log.write("Store: \"" + file.string() + "\" cannot be used (" + reason +
+  store->backing_ = Backing::Unusable;
+  log.write("Store: \"" + file.string() + "\" cannot be used (" + outcome.reason +
             "); keeping values in memory only");
-  store->values_.clear();
-  store->file_.clear();
+  // An empty file that this open made (a full disk, say) is no store: nothing is left behind.
+  std::error_code ignored;
+  if (!existed && std::filesystem::is_regular_file(file, ignored) &&
+      std::filesystem::file_size(file, ignored) == 0) {
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(journalOf(file), ignored);
+  }
   return store;
 }
 
@@ -209,13 +320,24 @@ void Store::deleteKey(std::string_view key) {
   pending_[std::string(key)] = std::nullopt;
 }
 
+std::vector<std::string> Store::unsavedKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : pending_) {
+    keys.push_back(key);
+  }
+  return keys;
+}
+
 bool Store::save() {
   if (pending_.empty()) {
     return true;
   }
-  if (!db_) {
-    pending_.clear();  // memory only: the values are all there is
+  if (backing_ == Backing::Memory) {
+    pending_.clear();  // memory only by choice: the values are all there is
     return true;
+  }
+  if (!db_) {
+    return false;  // said once, when the store was opened
   }
   sqlite3* db = db_->handle;
   std::string error;

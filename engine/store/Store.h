@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -27,12 +28,23 @@ class Store {
     Value value;
   };
 
+  // Where the values live: in memory by choice (the plain constructor), in the file, or in
+  // memory because the file was held by another program for longer than the wait (Busy) or
+  // could not be used at all (Unusable). A Busy or Unusable store saves nothing.
+  enum class Backing { Memory, File, Busy, Unusable };
+
+  // How long open() waits for a file that another program is writing.
+  static constexpr std::chrono::milliseconds kBusyWait{5000};
+
   // A store that lives in memory only, for tests and scratch worlds.
   Store();
-  // A store kept in `file`. A file that is not a database, is corrupt or cannot be read is
-  // moved aside (kept beside it), reported in one log line, and the store starts empty; if
-  // no file can be used at all, the store lives in memory and says so in the log.
-  static std::unique_ptr<Store> open(const std::filesystem::path& file, Log& log);
+  // A store kept in `file`. Only a file that is not a database or fails its integrity check
+  // is moved aside (kept beside it, with its journal), reported in one log line, and the
+  // store starts empty. A file that another program holds locked is waited for, up to
+  // `busyWait`, then left as it is; it and a file that cannot be used (no such folder, no
+  // room, no permission) give a store in memory only, said in one log line.
+  static std::unique_ptr<Store> open(const std::filesystem::path& file, Log& log,
+                                     std::chrono::milliseconds busyWait = kBusyWait);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -49,8 +61,12 @@ class Store {
   void setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
   void deleteKey(std::string_view key);
 
-  // Returns false when the save failed; the changes stay pending for the next save.
+  // Returns false when the save failed, or nothing can be saved (a Busy or Unusable store);
+  // the changes stay pending for the next save.
   bool save();
+  Backing backing() const { return backing_; }
+  // Keys set or deleted since the last save that wrote them.
+  std::vector<std::string> unsavedKeys() const;
   // Transactions written so far: a save with nothing to write adds none.
   std::uint64_t transactions() const { return transactions_; }
   const std::filesystem::path& file() const { return file_; }
@@ -64,6 +80,9 @@ class Store {
   struct Database;
 
   void set(std::string_view key, Value value);
+  // Reads every row of the open file; rows that do not hold a value of their kind are left
+  // in the file and out of the store, one log line each.
+  bool readRows(std::string& error);
 
   std::map<std::string, Value, std::less<>> values_;
   std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: deleted
@@ -71,6 +90,7 @@ class Store {
   std::filesystem::path file_;
   Log* log_ = nullptr;
   std::uint64_t transactions_ = 0;
+  Backing backing_ = Backing::Memory;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <fstream>
+
 namespace platform {
 
 bool PngFile::write(const std::filesystem::path& file, int width, int height,
@@ -10,7 +12,21 @@ bool PngFile::write(const std::filesystem::path& file, int width, int height,
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     return false;
   }
-  return stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  // Encoded in memory and written here, so that a failed write (a full disk) is seen.
+  std::vector<char> png;
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<char>*>(context);
+        bytes->insert(bytes->end(), static_cast<char*>(data), static_cast<char*>(data) + size);
+      },
+      &png, width, height, 4, rgba.data(), width * 4);
+  if (encoded == 0) {
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace platform

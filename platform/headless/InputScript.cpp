@@ -1,12 +1,16 @@
 #include "platform/headless/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "engine/ads/AdSimulation.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/RegularFile.h"
 #include "engine/scene/World.h"
 
 namespace platform {
@@ -17,6 +21,26 @@ using nlohmann::json;
 const std::set<std::string> kAxes = {"Horizontal", "Vertical", "Mouse X",
                                      "Mouse Y",    "Fire1",    "Fire2"};
 const std::set<std::string> kKeys = {"LeftControl", "RightControl", "Escape", "Space"};
+
+// The largest screen side a script sets, in pixels; touches stay within as far off the screen.
+constexpr int kMaxPixels = 100000;
+// Scripts are typed or recorded input, far below this.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+// A JSON whole number as it was written; a large unsigned one does not wrap into a small one.
+std::optional<std::int64_t> whole(const json& v) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t n = v.get<std::uint64_t>();
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return std::nullopt;
+    }
+    return static_cast<std::int64_t>(n);
+  }
+  if (v.is_number_integer()) {
+    return v.get<std::int64_t>();
+  }
+  return std::nullopt;
+}
 
 class LineReader {
  public:
@@ -37,6 +61,23 @@ class LineReader {
       fail(std::string("\"") + key + "\" must be a number");
     }
     return v.get<double>();
+  }
+  // A number the engine keeps as a float: one beyond the float range would become infinite.
+  float finiteFloat(const char* key) const {
+    const double v = number(key);
+    if (!engine::NumberText::fitsFloat(v)) {
+      fail(std::string("\"") + key + "\" must be a finite number within the float range");
+    }
+    return static_cast<float>(v);
+  }
+  // A whole number from min to max.
+  int wholeIn(const char* key, int min, int max) const {
+    const std::optional<std::int64_t> v = whole(need(key));
+    if (!v || *v < min || *v > max) {
+      fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) +
+           " to " + std::to_string(max));
+    }
+    return static_cast<int>(*v);
   }
   bool boolean(const char* key) const {
     const json& v = need(key);
@@ -101,20 +142,26 @@ InputScript::Action parseAction(const json& o, const LineReader& r) {
   }
   if (o.contains("axis")) {
     r.onlyKeys({"at", "axis", "value"});
-    return InputScript::Axis{r.oneOf("axis", kAxes), static_cast<float>(r.number("value"))};
+    // Any finite value: the input layer bounds each axis to what its control can give.
+    return InputScript::Axis{r.oneOf("axis", kAxes), r.finiteFloat("value")};
   }
   if (o.contains("touch")) {
     r.onlyKeys({"at", "touch", "id", "x", "y"});
     const std::string kind = r.oneOf("touch", {"down", "move", "up"});
-    const json& id = r.need("id");
-    if (!id.is_number_integer() || id.get<std::int64_t>() < 0 || id.get<std::int64_t>() > 1000) {
-      r.fail("\"id\" must be a whole number from 0 to 1000");
-    }
+    const int id = r.wholeIn("id", 0, 1000);
+    // A finger may leave the screen, but not by more than the largest screen a script sets.
+    auto pixel = [&](const char* key) {
+      const double v = r.number(key);
+      if (!(std::fabs(v) <= kMaxPixels)) {
+        r.fail(std::string("\"") + key + "\" must be pixels from -100000 to 100000");
+      }
+      return static_cast<float>(v);
+    };
     using Kind = InputScript::TouchEvent::Kind;
     return InputScript::TouchEvent{
         kind == "down" ? Kind::Down : (kind == "move" ? Kind::Move : Kind::Up),
-        id.get<int>(),
-        {static_cast<float>(r.number("x")), static_cast<float>(r.number("y"))}};
+        id,
+        {pixel("x"), pixel("y")}};
   }
   if (o.contains("key")) {
     r.onlyKeys({"at", "key", "down"});
@@ -138,7 +185,8 @@ InputScript::Action parseAction(const json& o, const LineReader& r) {
   r.onlyKeys({"at", "screen"});
   const json& s = o["screen"];
   auto pixels = [](const json& v) {
-    return v.is_number_integer() && v.get<std::int64_t>() > 0 && v.get<std::int64_t>() <= 100000;
+    const std::optional<std::int64_t> n = whole(v);
+    return n && *n > 0 && *n <= kMaxPixels;
   };
   if (!s.is_array() || s.size() != 2 || !pixels(s[0]) || !pixels(s[1])) {
     r.fail("\"screen\" must be [width, height] in whole pixels from 1 to 100000");
@@ -157,6 +205,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& shown
       continue;
     }
     const std::string where = shownName + ":" + std::to_string(number);
+    if (line.find('\0') != std::string::npos) {
+      throw ScriptError(where + ": holds a NUL byte");
+    }
     json o;
     try {
       o = json::parse(line);
@@ -179,13 +230,11 @@ InputScript InputScript::parse(const std::string& text, const std::string& shown
 }
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw ScriptError(file.string() + ": cannot be opened");
+  try {
+    return parse(engine::RegularFile::read(file, kMaxScriptBytes), file.string());
+  } catch (const engine::RegularFile::Error& e) {
+    throw ScriptError(std::string("the script ") + e.what());
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse(buffer.str(), file.string());
 }
 
 void InputScript::applyDue(double now, engine::World& world) {

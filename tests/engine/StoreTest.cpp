@@ -128,13 +128,15 @@ TEST_F(StoreTest, ACorruptFileIsMovedAsideAndPlayStartsEmpty) {
   EXPECT_EQ(open()->getInt("fresh"), 1);
 }
 
-TEST_F(StoreTest, AnUnusableLocationFallsBackToMemory) {
+TEST_F(StoreTest, AnUnusableLocationFallsBackToMemoryAndSaysNothingWasSaved) {
   std::ofstream(dir / "blocker") << "a file where a folder should be";
   auto store = Store::open(dir / "blocker" / Store::kFileName, log);
+  EXPECT_EQ(store->backing(), Store::Backing::Unusable);
   store->setInt("bestScore", 3);
-  EXPECT_TRUE(store->save());
+  EXPECT_FALSE(store->save());  // play goes on, but nothing was kept
   EXPECT_EQ(store->getInt("bestScore"), 3);
-  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(store->unsavedKeys(), std::vector<std::string>{"bestScore"});
+  ASSERT_EQ(log.lines().size(), 1u);  // said once, at the opening, not at every save
   EXPECT_NE(log.lines().back().find("in memory only"), std::string::npos);
 }
 
