@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
+
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
@@ -19,10 +27,40 @@ namespace {
 class StoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<Store> open() { return Store::open(dir / Store::kFileName, log); }
+  // The names in the folder, sorted.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   TempDir dir;
   Log log;
 };
+
+// Another program's connection to a store file, as the sqlite3 shell would hold it.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::filesystem::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    sqlite3_busy_timeout(db_, 10000);
+  }
+  ~OtherProgram() { sqlite3_close(db_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  int exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+constexpr std::chrono::milliseconds kShortWait{50};
 
 TEST_F(StoreTest, ValuesSurviveReopeningWithTheirTypes) {
   {
@@ -138,6 +176,173 @@ TEST_F(StoreTest, AnUnusableLocationFallsBackToMemoryAndSaysNothingWasSaved) {
   EXPECT_EQ(store->unsavedKeys(), std::vector<std::string>{"bestScore"});
   ASSERT_EQ(log.lines().size(), 1u);  // said once, at the opening, not at every save
   EXPECT_NE(log.lines().back().find("in memory only"), std::string::npos);
+}
+
+TEST_F(StoreTest, AStoreThatAnotherProgramHoldsIsWaitedForThenLeftAsItIsNotMovedAside) {
+  const auto file = dir / Store::kFileName;
+  {
+    auto store = open();
+    store->setInt("bestScore", 7);
+    ASSERT_TRUE(store->save());
+  }
+  OtherProgram other(file);
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  ASSERT_EQ(other.exec("INSERT OR REPLACE INTO entries VALUES ('coins', 0, 3)"), SQLITE_OK);
+
+  auto busy = Store::open(file, log, kShortWait);
+  EXPECT_EQ(busy->backing(), Store::Backing::Busy);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("is busy"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(log.lines()[0].find("could not be read"), std::string::npos) << log.lines()[0];
+  busy->setInt("bestScore", 1);
+  EXPECT_FALSE(busy->save());
+  busy.reset();
+
+  // The other program's commit goes through, into the same file.
+  EXPECT_EQ(other.exec("COMMIT"), SQLITE_OK);
+  EXPECT_EQ(files(), std::vector<std::string>{Store::kFileName});
+  auto store = open();
+  EXPECT_EQ(store->getInt("bestScore"), 7);
+  EXPECT_EQ(store->getInt("coins"), 3);
+}
+
+TEST_F(StoreTest, AStoreHeldForAMomentOpensOnceItIsFree) {
+  const auto file = dir / Store::kFileName;
+  {
+    auto store = open();
+    store->setInt("bestScore", 7);
+    ASSERT_TRUE(store->save());
+  }
+  OtherProgram other(file);
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    other.exec("COMMIT");
+  });
+  auto store = Store::open(file, log, std::chrono::milliseconds(30000));
+  release.join();
+  EXPECT_EQ(store->backing(), Store::Backing::File);
+  EXPECT_EQ(store->getInt("bestScore"), 7);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(StoreTest, ASaveWhileAnotherProgramWritesFailsAndIsKeptForTheNextSave) {
+  const auto file = dir / Store::kFileName;
+  auto store = Store::open(file, log, kShortWait);
+  OtherProgram other(file);
+  ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  store->setInt("bestScore", 9);
+  EXPECT_FALSE(store->save());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("could not save"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(store->unsavedKeys(), std::vector<std::string>{"bestScore"});
+  ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+  EXPECT_TRUE(store->save());
+  EXPECT_TRUE(store->unsavedKeys().empty());
+  EXPECT_EQ(files(), std::vector<std::string>{Store::kFileName});
+}
+
+// Store files as another program or a damaged disk may leave them. Only a file that is no
+// database is moved aside; everything else is left as it is.
+TEST_F(StoreTest, StoreFilesOfEveryKindAreReadOrLeftAsTheyAre) {
+  const auto file = dir / Store::kFileName;
+  auto sql = [&](const std::string& statements) {
+    OtherProgram other(file);
+    ASSERT_EQ(other.exec(statements), SQLITE_OK) << statements;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    Store::Backing backing;
+    bool movedAside;
+    std::vector<std::string> logWords;  // one per expected log line
+    std::vector<std::string> keys;      // what the store reads
+  } kCases[] = {
+      {"text, not a database",
+       [&] { std::ofstream(file) << "this is not a database"; },
+       Store::Backing::File,
+       true,
+       {"moved aside"},
+       {}},
+      {"an empty file", [&] { std::ofstream{file}; }, Store::Backing::File, false, {}, {}},
+      {"a folder where the file goes",
+       [&] { std::filesystem::create_directory(file); },
+       Store::Backing::Unusable,
+       false,
+       {"cannot be used"},
+       {}},
+      {"a FIFO where the file goes",
+       [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       Store::Backing::Unusable,
+       false,
+       {"not a regular file"},
+       {}},
+      {"another program's database",
+       [&] { sql("CREATE TABLE entries (a, b); INSERT INTO entries VALUES (1, 2)"); },
+       Store::Backing::Unusable,
+       false,
+       {"cannot be used"},
+       {}},
+      {"rows that hold no value of their kind",
+       [&] {
+         sql("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+             "INSERT INTO entries VALUES ('bestScore', 0, 5), ('coins', 1, 2.5),"
+             " ('Player', 2, '1'), ('line' || char(10) || 'break', 2, 'x'),"
+             " ('wide', 0, 4294967296), ('huge', 1, 9e999), ('beyondFloat', 1, 1e300),"
+             " ('wordAsInt', 0, 'abc'), ('kind9', 9, 1), ('blob', 2, x'00ff'), (x'41', 0, 1)");
+       },
+       Store::Backing::File,
+       false,
+       {"\"wide\"", "\"huge\"", "\"beyondFloat\"", "\"wordAsInt\"", "\"kind9\"", "\"blob\"",
+        "key is not a text"},
+       {"Player", "bestScore", "coins", "line\nbreak"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    c.make();
+    log.clear();
+    auto store = Store::open(file, log, kShortWait);
+    EXPECT_EQ(store->backing(), c.backing);
+    std::vector<std::string> keys;
+    for (const auto& e : store->entries()) {
+      keys.push_back(e.key);
+    }
+    EXPECT_EQ(keys, c.keys);
+    ASSERT_EQ(log.lines().size(), c.logWords.size());
+    for (std::size_t i = 0; i < c.logWords.size(); ++i) {
+      EXPECT_NE(log.lines()[i].find(c.logWords[i]), std::string::npos) << log.lines()[i];
+    }
+    std::vector<std::string> expected = {Store::kFileName};
+    if (c.movedAside) {
+      expected.push_back(std::string(Store::kFileName) + ".corrupt-1");
+    }
+    EXPECT_EQ(files(), expected);
+  }
+}
+
+// RLIMIT_FSIZE makes every write fail, as a full disk does, in a child process of its own.
+TEST_F(StoreTest, OnAFullDiskNoStoreIsMadeAndNothingIsMovedAside) {
+  for (int run = 0; run < 2; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+      Log childLog;
+      auto store = Store::open(dir / Store::kFileName, childLog, kShortWait);
+      store->setInt("bestScore", 3);
+      const bool saved = store->save();
+      ::_exit(store->backing() == Store::Backing::Unusable && !saved ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(files().empty()) << files().front();
+  }
 }
 
 // Kills a child process while it saves, at many different moments. Every reopening must find
