@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
+#include <string>
 
 #include "engine/scene/Input.h"
 
@@ -160,6 +162,41 @@ TEST(InputTest, LosingFocusCancelsTouchesAndReleasesEverything) {
   in.beginFrame();
   EXPECT_EQ(in.touchCount(), 0) << "the cancelled finger's late events are noise";
   EXPECT_TRUE(in.pointerEvents().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever feeds an axis (a backend, a script, an on-screen control), it reads finite and
+// bounded: the joystick's from -1 to 1, the touch pad's within the axis limit.
+TEST(InputTest, AxesReadFiniteAndBoundedWhateverFeedsThem) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* axis;
+    float fed;
+    float reads;
+  } kCases[] = {
+      {"Horizontal", 10.0f, 1.0f},
+      {"Vertical", -1e30f, -1.0f},
+      {"Horizontal", 0.25f, 0.25f},
+      {"Vertical", std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {"Mouse X", 1e37f, Input::kAxisLimit},
+      {"Mouse Y", -inf, 0.0f},
+      {"Mouse X", -3.5f, -3.5f},
+      {"Fire1", 1e20f, Input::kAxisLimit},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.axis) + " fed " + std::to_string(c.fed));
+    Input backend;
+    backend.setAxis(c.axis, c.fed);
+    EXPECT_EQ(backend.axis(c.axis), c.reads);
+    Input control;
+    engine::ControlHolds holds;
+    holds.axes[c.axis] = c.fed;
+    control.setControlHolds(holds);
+    EXPECT_EQ(control.axis(c.axis), c.reads);
+  }
 }
 
 }  // namespace

@@ -336,6 +336,32 @@ INSTANTIATE_TEST_SUITE_P(Flags, GateTest,
                                                   false}),
                          test::CaseName());
 
+// Input of any size turns and moves the archer by bounded amounts: a joystick pushed beyond
+// its end moves as at its end, and a touch pad's huge value leaves the pose finite.
+TEST_F(PlayerWorld, OutsizedAxisValuesLeaveThePoseFiniteAndTheSpeedAsAtFullTilt) {
+  auto finite = [](const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  };
+  stepFrames(2);
+  const Vector3 start = player->transform().position();
+  setJoystick(0, 1);
+  stepFrames(30);
+  const float fullTilt = (player->transform().position() - start).magnitude();
+  ASSERT_GT(fullTilt, 0.1f);
+
+  player->transform().setPosition(start);
+  setJoystick(0, 1e30f);
+  stepFrames(30);
+  EXPECT_NEAR((player->transform().position() - start).magnitude(), fullTilt, 0.01f * fullTilt);
+
+  world.input().setAxis("Mouse X", 1e37f);
+  world.input().setAxis("Mouse Y", -1e37f);
+  stepFrames(30);
+  EXPECT_TRUE(finite(player->transform().position()));
+  EXPECT_TRUE(finite(player->transform().eulerAngles()));
+  EXPECT_TRUE(finite(pivot->transform().localEulerAngles()));
+}
+
 TEST_F(PlayerWorld, TurnsAndTiltsOnlyOnTheGroundAndLogsTheRotationSpeed) {
   stepFrames(2);
   world.log().clear();
