@@ -1,10 +1,18 @@
 #include "apps/stagbow/Program.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
@@ -314,6 +322,292 @@ TEST_F(ProgramTest, WithoutADisplayTheRunIsHeadlessButAScreenshotCannotBeTaken) 
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(run({"--frames", "0", "--screenshot", "x.png"}, &none), 2);
   EXPECT_NE(err.str().find("give --frames N (N >= 1)"), std::string::npos) << err.str();
+}
+
+}  // namespace
+
+namespace {
+
+struct RefusedRun {
+  std::string what;
+  std::vector<std::string> args;  // the content and data folders are added after them
+  std::string message;
+};
+
+TEST_F(ProgramTest, FlagsThatWouldSilentlyMeanSomethingElseAreRefused) {
+  const std::string store = (data / engine::Store::kFileName).string();
+  const std::string script = (files / "script.jsonl").string();
+  const std::string buildList = (content.path() / "build.json").string();
+  const std::string inContent = (content.path() / "new.log").string();
+  const std::string picture = (files / "a.png").string();
+  const std::string scriptText = "{\"at\": 0, \"axis\": \"Vertical\", \"value\": 1}\n";
+  std::ofstream(script) << scriptText;
+  ASSERT_EQ(run({"store", "set", "bestScore", "10", "--int"}), 0) << err.str();
+
+  const std::vector<std::string> run1 = {"--headless", "--frames", "1"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = run1;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::vector<RefusedRun> kCases = {
+      {"a flag given twice", with({"--seed", "1", "--seed", "2"}), "--seed is given twice"},
+      {"a switch given twice", with({"--offline", "--offline"}), "--offline is given twice"},
+      {"a folder given twice", with({"--content", "elsewhere"}), "--content is given twice"},
+      {"--int and --float", {"store", "set", "k", "1", "--int", "--float"}, "--int or --float"},
+      {"an empty content folder", {"--content", "", "--headless"}, "--content needs a value, not"},
+      {"an empty data folder", {"--data-dir", "", "--headless"}, "--data-dir needs a value, not"},
+      {"an empty data folder for store", {"store", "list", "--data-dir", ""}, "--data-dir needs"},
+      {"an empty log", with({"--log", ""}), "--log needs a value, not an empty text"},
+      {"an empty script", with({"--script", ""}), "--script needs a value, not an empty text"},
+      {"an empty scene", with({"--scene", ""}), "--scene needs a value, not an empty text"},
+      {"an empty screenshot", {"--frames", "1", "--screenshot", ""}, "--screenshot needs a value"},
+      {"frames with a plus", {"--headless", "--frames", "+5"}, "--frames takes a whole number"},
+      {"frames after a space", {"--headless", "--frames", " 5"}, "--frames takes a whole number"},
+      {"frames with an exponent", {"--headless", "--frames", "1e3"}, "--frames takes a whole"},
+      {"infinite seconds", {"--headless", "--seconds", "inf"}, "--seconds takes a number"},
+      {"seconds not a number", {"--headless", "--seconds", "nan"}, "--seconds takes a number"},
+      {"hexadecimal seconds", {"--headless", "--seconds", "0x1p3"}, "--seconds takes a number"},
+      {"seconds beyond the limit", {"--headless", "--seconds", "1e10"}, "--seconds takes a"},
+      {"a negative seed", with({"--seed", "-1"}), "--seed takes a whole number"},
+      {"a seed beyond 64 bits", with({"--seed", "18446744073709551616"}), "--seed takes a whole"},
+      {"a window size with a plus", with({"--window", "+800x600"}), "--window takes WIDTHxHEIGHT"},
+      {"a window size with a leading zero", with({"--window", "800x0600"}), "--window takes"},
+      {"a GUI frame with a fraction", with({"--dump-gui", "1.0"}), "--dump-gui takes a whole"},
+      {"a scene index with a leading zero", with({"--scene", "01"}), "no scene \"01\""},
+      {"a log over the store", with({"--log", store}), "would overwrite the store"},
+      {"a log over the script", with({"--script", script, "--log", script}),
+       "overwrite the script"},
+      {"a log over a content file", with({"--log", buildList}), "would overwrite a content file"},
+      {"a log into the content folder", with({"--log", inContent}), "overwrite a content file"},
+      {"a screenshot over the store",
+       {"--frames", "1", "--screenshot", store},
+       "--screenshot \"" + store + "\" would overwrite the store"},
+      {"a screenshot over the script",
+       {"--frames", "1", "--script", script, "--screenshot", script},
+       "would overwrite the script"},
+      {"a log over the screenshot",
+       {"--frames", "1", "--screenshot", picture, "--log", picture},
+       "would overwrite the screenshot"},
+  };
+  for (const RefusedRun& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(c.args), 2);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  // What the refused runs would have overwritten is untouched.
+  EXPECT_EQ(read(script), scriptText);
+  EXPECT_FALSE(std::filesystem::exists(inContent));
+  EXPECT_NE(read(buildList).find("\"scenes\""), std::string::npos);
+  ASSERT_EQ(run({"store", "get", "bestScore"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "10 (int)\n");
+}
+
+struct StoreCommand {
+  std::vector<std::string> args;  // the data folder is added unless the row gives one
+  int status;
+  std::string said;  // on standard output for status 0, else on standard error
+};
+
+TEST_F(ProgramTest, StoreCommandsTakeOneNumberSyntaxAndSayWhatTheyDid) {
+  const std::vector<StoreCommand> kCases = {
+      {{"store", "set", "f", "nan", "--float"}, 2, "\"nan\" is not a finite number"},
+      {{"store", "set", "f", "inf", "--float"}, 2, "\"inf\" is not a finite number"},
+      {{"store", "set", "f", "0x1p3", "--float"}, 2, "\"0x1p3\" is not a finite number"},
+      {{"store", "set", "f", "1e39", "--float"}, 2, "within the float range"},
+      {{"store", "set", "f", "-2.5e3", "--float"}, 0, ""},
+      {{"store", "get", "f"}, 0, "-2500.000000 (float)\n"},
+      {{"store", "set", "n", " 5", "--int"}, 2, "\" 5\" is not a whole number"},
+      {{"store", "set", "n", "+5", "--int"}, 2, "\"+5\" is not a whole number"},
+      {{"store", "set", "n", "5.0", "--int"}, 2, "\"5.0\" is not a whole number"},
+      {{"store", "set", "n", "2147483648", "--int"}, 2, "from -2147483648 to 2147483647"},
+      {{"store", "set", "n", "-2147483648", "--int"}, 0, ""},
+      {{"store", "get", "n"}, 0, "-2147483648 (int)\n"},
+      {{"store", "set", "a\nb", "v"}, 2, "without control characters"},
+      {{"store", "get", "a\tb"}, 2, "without control characters"},
+      {{"store", "set", "", "v"}, 2, "without control characters"},
+      {{"store", "set", "s", "two\nlines \"quoted\""}, 0, ""},
+      {{"store", "list"}, 0, "s = \"two\\nlines \\\"quoted\\\"\" (string)\n"},
+      {{"store", "get", "missing"}, 1, "missing is not set"},
+      {{"store", "set", "k", "v", "--data-dir", "/dev/null"}, 3, "nothing was saved"},
+      {{"store", "list", "--data-dir", "/dev/null"}, 3, "nothing was read"},
+  };
+  for (const StoreCommand& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
+      args.insert(args.end(), {"--data-dir", data.path().string()});
+    }
+    out.str("");
+    err.str("");
+    EXPECT_EQ(runProgram(args, out, err), c.status) << err.str();
+    const std::string said = c.status == 0 ? out.str() : err.str();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+  EXPECT_FALSE(
+      std::filesystem::exists(data / (std::string(engine::Store::kFileName) + ".corrupt-1")));
+}
+
+TEST_F(ProgramTest, AStoreFileKeyThatCouldNotBeTypedIsListedQuoted) {
+  {
+    engine::Log log;
+    auto store = engine::Store::open(data / engine::Store::kFileName, log);
+    store->setString("line\nbreak", "x");
+    store->setInt("bestScore", 3);
+  }
+  ASSERT_EQ(run({"store", "list"}), 0);
+  EXPECT_EQ(out.str(), "bestScore = 3 (int)\n\"line\\nbreak\" = \"x\" (string)\n");
+}
+
+struct BadScript {
+  std::string what;
+  std::string text;
+  std::string message;
+};
+
+TEST_F(ProgramTest, ScriptsWithOutsizedOrBrokenValuesExitWithStatusTwoNamingTheLine) {
+  const std::string kFirst = "{\"at\": 0, \"axis\": \"Vertical\", \"value\": 1}\n";
+  const std::vector<BadScript> kCases = {
+      {"an axis value beyond a float", "{\"at\": 0, \"axis\": \"Mouse X\", \"value\": 1e300}\n",
+       ":2: \"value\" must be a finite number within the float range"},
+      {"a touch far off the screen",
+       "{\"at\": 0, \"touch\": \"down\", \"id\": 0, \"x\": 1e300, \"y\": 5}\n",
+       ":2: \"x\" must be pixels from -100000 to 100000"},
+      {"a touch beyond a float",
+       "{\"at\": 0, \"touch\": \"move\", \"id\": 0, \"x\": 5, \"y\": -1e39}\n",
+       ":2: \"y\" must be pixels"},
+      {"a NUL byte", std::string("{\"at\": 0, \"focus\": true}\0junk\n", 30),
+       ":2: holds a NUL byte"},
+      {"a touch id that wraps",
+       "{\"at\": 0, \"touch\": \"up\", \"id\": 18446744073709551615, \"x\": 1, \"y\": 1}\n",
+       ":2: \"id\" must be a whole number from 0 to 1000"},
+      {"a screen size that wraps", "{\"at\": 0, \"screen\": [18446744073709551615, 10]}\n",
+       ":2: \"screen\" must be [width, height]"},
+      {"an ad error code that wraps",
+       "{\"at\": 0, \"ads\": {\"errorCode\": 18446744073709551615}}\n",
+       ":2: \"ads\": \"errorCode\" must be a whole number"},
+      {"an ad latency beyond a day", "{\"at\": 0, \"ads\": {\"latency\": 1e300}}\n",
+       ":2: \"ads\": \"latency\" must be seconds from 0 to 86400"},
+      {"a negative ad countdown", "{\"at\": 0, \"ads\": {\"countdown\": -1}}\n",
+       ":2: \"ads\": \"countdown\" must be seconds"},
+      {"no ad latency in frames", "{\"at\": 0, \"ads\": {\"latencyFrames\": 0}}\n",
+       ":2: \"ads\": \"latencyFrames\" must be a whole number from 1"},
+      {"a thirteenth month", "{\"at\": 0, \"clock\": \"2026-13-01T00:00:00\"}\n",
+       ":2: \"clock\" must be"},
+      {"the 30th of February", "{\"at\": 0, \"clock\": \"2026-02-30T10:00:00\"}\n",
+       ":2: \"clock\""},
+      {"a clock as a number", "{\"at\": 0, \"clock\": 1766484000}\n", ":2: \"clock\" must be"},
+      {"a time before the start", "{\"at\": -1, \"focus\": true}\n",
+       ":2: \"at\" must be 0 or more"},
+  };
+  const auto script = files / "script.jsonl";
+  for (const BadScript& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << kFirst << c.text;
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--script", script.string()}), 2);
+    EXPECT_NE(err.str().find("script.jsonl" + c.message), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(ProgramTest, OnlyARegularFileOfBoundedSizeIsReadAsAScript) {
+  ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
+  std::ofstream(files / "huge.jsonl");
+  std::filesystem::resize_file(files / "huge.jsonl", 17 * 1024 * 1024);  // sparse: no disk used
+  const struct {
+    std::filesystem::path file;
+    const char* message;
+  } kCases[] = {
+      {files.path(), "is a folder, not a file"},
+      {files / "fifo", "is a FIFO, not a file"},  // with no writer: it would block for ever
+      {"/dev/zero", "is a device, not a file"},   // endless: it would exhaust the memory
+      {files / "missing.jsonl", "cannot be opened: No such file or directory"},
+      {files / "huge.jsonl", "is larger than the limit of 16777216 bytes"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file.string());
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--script", c.file.string()}), 2);
+    EXPECT_NE(err.str().find("the script \"" + c.file.string() + "\": " + c.message),
+              std::string::npos)
+        << err.str();
+  }
+}
+
+TEST_F(ProgramTest, ALogOrStandardOutputThatCannotBeWrittenEndsTheRunWithStatusThree) {
+  EXPECT_EQ(run({"--headless", "--frames", "90", "--log", "/dev/full"}), 3);
+  EXPECT_NE(err.str().find("cannot write the log to \"/dev/full\": No space left on device"),
+            std::string::npos)
+      << err.str();
+
+  std::ostream broken(nullptr);  // every write fails
+  std::ostringstream said;
+  EXPECT_EQ(runProgram({"--headless", "--frames", "90", "--content", content.path().string(),
+                        "--data-dir", data.path().string()},
+                       broken, said),
+            3);
+  EXPECT_NE(said.str().find("cannot write the log to standard output"), std::string::npos)
+      << said.str();
+  // It stopped at the first line it could not write, not after all the frames.
+  EXPECT_NE(said.str().find("ran 16 frames"), std::string::npos) << said.str();
+  EXPECT_EQ(runProgram({"store", "list", "--data-dir", data.path().string()}, broken, said), 3);
+}
+
+// Runs the program in a child process in which every write to a file fails, as on a full
+// disk; gives its exit status and what it said on standard error.
+std::pair<int, std::string> runOnAFullDisk(const std::function<int(std::ostream&)>& program) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    return {-1, "no pipe"};
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    std::ostringstream said;
+    const int status = program(said);
+    const std::string text = said.str();
+    const ssize_t written = ::write(pipeFds[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? status : 99);
+  }
+  ::close(pipeFds[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    said.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+TEST_F(ProgramTest, OnAFullDiskTheStoreCommandFailsAndLeavesNoFileBehind) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto [status, said] = runOnAFullDisk([&](std::ostream& e) {
+      std::ostringstream o;
+      return runProgram({"store", "set", "k", "v", "--data-dir", data.path().string()}, o, e);
+    });
+    EXPECT_EQ(status, 3) << said;
+    EXPECT_NE(said.find("nothing was saved"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(data.path()));  // no store, no store.sqlite3.corrupt-N
+  }
+}
+
+TEST_F(ProgramTest, ARunWhoseStoreCannotSaveSaysWhatWasNotStored) {
+  ASSERT_EQ(run({"--headless", "--frames", "90"}), 0);  // five ticks stored
+  const auto [status, said] = runOnAFullDisk([&](std::ostream& e) {
+    std::ostringstream o;
+    return runProgram({"--headless", "--frames", "90", "--content", content.path().string(),
+                       "--data-dir", data.path().string()},
+                      o, e);
+  });
+  EXPECT_EQ(status, 3) << said;
+  EXPECT_NE(said.find("stagbow: not stored ticks = 10 (int): saving failed\n"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("stagbow: stored ticks"), std::string::npos) << said;
+  ASSERT_EQ(run({"store", "get", "ticks"}), 0);
+  EXPECT_EQ(out.str(), "5 (int)\n");  // the last save that was made
 }
 
 }  // namespace
