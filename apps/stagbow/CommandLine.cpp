@@ -191,6 +191,10 @@ std::string CommandLine::usage() {
          "  --dump-gui FRAME   print the GUI draw list of that frame\n"
          "  --help             this text\n"
          "\n"
+         "Each flag is given once, with a value that is not empty. Numbers are written as in\n"
+         "JSON (12, 2.5, -1e3): no spaces, \"+\", hexadecimal, inf or nan.\n"
+         "\n"
          "Exit status: 0 when the run ends normally, 1 when store get finds no key,\n"
-         "2 on bad flags, scripts or content.\n";
+         "2 on bad flags, scripts or content, 3 when the store, the log or standard output\n"
+         "could not be written (or the store read).\n";
 }

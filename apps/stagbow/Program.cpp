@@ -118,7 +118,7 @@ bool reportFailedOutput(std::ostream& stream, const std::string& name, std::ostr
   }
   if (!reported) {
     reported = true;
-    const int code = errno;
+    const int code = errno;  // set by the failed write, or 0
     err << "stagbow: cannot write " << name
         << (code != 0 ? std::string(": ") + std::strerror(code) : "") << '\n';
   }
@@ -162,6 +162,7 @@ int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     return kNotWritten;
   }
   int status = 0;
+  errno = 0;  // so that a failure of standard output names its own reason
   if (verb == "list") {
     for (const auto& e : store->entries()) {
       out << shownKey(e.key) << " = " << describe(e.value) << '\n';
@@ -324,6 +325,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     }
   };
   world.log().setSink([&](const std::string& l) {
+    errno = 0;  // so that a failure names its own reason, not an older one
     out << l << '\n';
     if (logFile.is_open()) {
       logFile << l << '\n';
@@ -399,6 +401,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
 
   const engine::Store& store = world.store();
   world.store().save();
+  errno = 0;
   out.flush();
   if (logFile.is_open()) {
     logFile.flush();

@@ -28,7 +28,10 @@ namespace platform {
 //                      a rule for the simulated ad networks (engine/ads/AdRule.h), from then on
 //   {"at": 0, "clock": "2026-12-23T10:00:00"}   sets the device's local clock
 //
-// Blank lines are skipped. A bad line throws ScriptError naming its line number.
+// Blank lines are skipped. A bad line throws ScriptError naming its line number: one with a
+// NUL byte, or a number beyond the range of what it sets (an axis value beyond a float's, a
+// touch more than 100000 pixels off the screen). load() reads only a regular file of at most
+// 16 MiB.
 class InputScript {
  public:
   struct Axis {
