@@ -25,7 +25,7 @@ const std::set<std::string> kKeys = {"LeftControl", "RightControl", "Escape", "S
 // The largest screen side a script sets, in pixels; touches stay within as far off the screen.
 constexpr int kMaxPixels = 100000;
 // Scripts are typed or recorded input, far below this.
-constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} * 1024 * 1024;
 
 // A JSON whole number as it was written; a large unsigned one does not wrap into a small one.
 std::optional<std::int64_t> whole(const json& v) {

@@ -511,8 +511,9 @@ TEST_F(ProgramTest, ScriptsWithOutsizedOrBrokenValuesExitWithStatusTwoNamingTheL
 
 TEST_F(ProgramTest, OnlyARegularFileOfBoundedSizeIsReadAsAScript) {
   ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
-  std::ofstream(files / "huge.jsonl");
-  std::filesystem::resize_file(files / "huge.jsonl", 17 * 1024 * 1024);  // sparse: no disk used
+  std::ofstream(files / "huge.jsonl").close();
+  std::filesystem::resize_file(files / "huge.jsonl",
+                               std::uintmax_t{17} * 1024 * 1024);  // sparse: no disk used
   const struct {
     std::filesystem::path file;
     const char* message;

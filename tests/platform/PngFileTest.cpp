@@ -12,7 +12,7 @@ namespace {
 
 TEST(PngFileTest, APictureIsWrittenWholeOrTheWriteSaysItFailed) {
   const TempDir dir;
-  const std::vector<std::uint8_t> rgba(4 * 3 * 4, 200);
+  const std::vector<std::uint8_t> rgba(std::size_t{4} * 3 * 4, 200);
   ASSERT_TRUE(platform::PngFile::write(dir / "a.png", 4, 3, rgba));
   int w = 0;
   int h = 0;
@@ -25,8 +25,8 @@ TEST(PngFileTest, APictureIsWrittenWholeOrTheWriteSaysItFailed) {
   stbi_image_free(pixels);
 
   // A full disk, a missing folder, a folder in the way: each a failure, not a success.
-  for (const std::filesystem::path& file : {std::filesystem::path("/dev/full"),
-                                            dir / "missing" / "a.png", dir.path()}) {
+  for (const std::filesystem::path& file :
+       {std::filesystem::path("/dev/full"), dir / "missing" / "a.png", dir.path()}) {
     EXPECT_FALSE(platform::PngFile::write(file, 4, 3, rgba)) << file;
   }
 }
