@@ -106,6 +106,8 @@ AdRulePatch AdRulePatch::parse(const std::string& jsonObject) {
       p.countdown = seconds(v, "countdown");
     } else if (key == "autoClose") {
       p.autoClose = boolean(v, "autoClose");
+    } else if (key == "startFails") {
+      p.startFails = boolean(v, "startFails");
     } else {
       fail("unexpected \"" + key + "\"");
     }
@@ -147,6 +149,9 @@ void AdRulePatch::applyTo(AdRule& rule) const {
   }
   if (autoClose) {
     rule.autoClose = *autoClose;
+  }
+  if (startFails) {
+    rule.startFails = *startFails;
   }
 }
 

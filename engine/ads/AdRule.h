@@ -31,6 +31,10 @@ struct AdRule {
   double countdown = 5;
   // The ad closes by itself when it may (a script that does not tap its close button).
   bool autoClose = false;
+  // For a library's start-up (rules that name no format and no placement): it fails, with
+  // errorCode as the library's error kind and errorMessage. Orvia reports such a failure to its
+  // listener; the other libraries start regardless.
+  bool startFails = false;
 };
 
 class AdConfigError : public std::runtime_error {
@@ -42,7 +46,8 @@ class AdConfigError : public std::runtime_error {
 // unless it names one. Parsed from a JSON object such as
 //   {"network": "Orvia", "format": "interstitial", "placement": "video", "fill": false,
 //    "errorCode": 2, "errorMessage": "timeout", "latency": 0.25, "latencyFrames": 3,
-//    "show": "complete" | "skip" | "fail", "reward": true, "countdown": 5, "autoClose": true}
+//    "show": "complete" | "skip" | "fail", "reward": true, "countdown": 5, "autoClose": true,
+//    "startFails": true}
 struct AdRulePatch {
   std::optional<AdNetwork> network;
   std::optional<AdFormat> format;
@@ -57,6 +62,7 @@ struct AdRulePatch {
   std::optional<bool> reward;
   std::optional<double> countdown;
   std::optional<bool> autoClose;
+  std::optional<bool> startFails;
 
   // Throws AdConfigError naming the field at fault.
   static AdRulePatch parse(const std::string& jsonObject);

@@ -78,7 +78,8 @@ bool SceneLoader::endFrame() {
     if (load->progress_ < 0.9f) {
       load->progress_ = std::min(0.9f, load->progress_ + 0.3f);
       stillLoading.push_back(load);
-    } else if (load->allow_) {
+    } else if (load->allow_ && activate < 0) {
+      // The first load started wins; the others end with the scene it replaces.
       activate = load->buildIndex_;
       load->progress_ = 1.0f;
       load->done_ = true;
@@ -104,8 +105,10 @@ void SceneLoader::performLoad(int buildIndex) {
       world_.destroyNow(*o);
     }
   }
-  // Background loads belong to the scene that started them.
-  backgroundLoads_.clear();
+  // Background loads belong to the scene that started them: they end unfinished.
+  for (auto& load : std::exchange(backgroundLoads_, {})) {
+    load->done_ = true;
+  }
   // Timed callbacks and routines go with their objects.
   world_.compact();
 

@@ -104,6 +104,25 @@ TEST_F(SceneLoadTest, BackgroundLoadWaitsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(world.activeSceneIndex(), 1);
 }
 
+TEST_F(SceneLoadTest, OfTwoBackgroundLoadsAllowedTogetherTheFirstStartedWins) {
+  auto first = world.loadSceneInBackground("Menu");
+  first->setAllowSceneActivation(false);
+  stepFrames(1);
+  auto second = world.loadSceneInBackground(0);
+  second->setAllowSceneActivation(false);
+  stepFrames(5);
+  first->setAllowSceneActivation(true);
+  second->setAllowSceneActivation(true);
+  stepFrames(1);
+  EXPECT_EQ(world.activeSceneIndex(), 1);
+  EXPECT_TRUE(first->isDone());
+  EXPECT_FLOAT_EQ(first->progress(), 1.0f);
+  EXPECT_TRUE(second->isDone()) << "overtaken, it ends with the scene that started it";
+  EXPECT_FLOAT_EQ(second->progress(), 0.9f);
+  stepFrames(3);
+  EXPECT_EQ(world.activeSceneIndex(), 1) << "and never replaces the scene later";
+}
+
 TEST_F(SceneLoadTest, ReloadingTheActiveSceneMakesFreshObjects) {
   Ref<SceneObject> before = world.find("splash");
   world.loadScene(world.activeSceneIndex());

@@ -42,11 +42,23 @@ void Orvia::initialize(const std::string& gameId, bool testMode, Behaviour& owne
                        InitializationListener& listener) {
   gameId_ = gameId;
   testMode_ = testMode;
-  auto done = once<>("Orvia.OnInitializationComplete", owner,
-                     [&listener] { listener.onInitializationComplete(); });
-  simulation().deliver(kNet, simulation().config().ruleForStart(kNet), [this, done]() mutable {
-    initialized_ = true;
-    done.raise();
+  auto done = once<bool, InitializationError, std::string>(
+      "Orvia.OnInitialization", owner,
+      [&listener](bool started, InitializationError error, const std::string& message) {
+        if (started) {
+          listener.onInitializationComplete();
+        } else {
+          listener.onInitializationFailed(error, message);
+        }
+      });
+  const AdRule rule = simulation().config().ruleForStart(kNet);
+  simulation().deliver(kNet, rule, [this, done, rule]() mutable {
+    // A failed start leaves the library as it was: loads fail until a start succeeds.
+    initialized_ = initialized_ || !rule.startFails;
+    done.raise(!rule.startFails,
+               initializationErrorOf(
+                   rule.errorCode.value_or(static_cast<int>(InitializationError::InternalError))),
+               rule.errorMessage);
   });
 }
 

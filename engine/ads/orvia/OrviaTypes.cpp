@@ -59,6 +59,12 @@ LoadError loadErrorOf(int code) {
                                                                    : LoadError::Unknown;
 }
 
+InitializationError initializationErrorOf(int code) {
+  return code >= 0 && code <= static_cast<int>(InitializationError::AdBlockerDetected)
+             ? static_cast<InitializationError>(code)
+             : InitializationError::Unknown;
+}
+
 const char* positionName(BannerPosition position) {
   switch (position) {
     case BannerPosition::TopLeft:

@@ -25,8 +25,9 @@ enum class CompletionState { Completed, Skipped, Unknown };
 const char* errorName(InitializationError error);
 const char* errorName(LoadError error);
 const char* errorName(ShowError error);
-// The simulated network's numeric codes map onto the load error kinds by their order.
+// The simulated network's numeric codes map onto the error kinds by their order.
 LoadError loadErrorOf(int code);
+InitializationError initializationErrorOf(int code);
 
 enum class BannerPosition {
   TopLeft,

@@ -72,6 +72,33 @@ TEST_F(OrviaTest, LoadsBeforeTheStartFailAndAfterItFill) {
   EXPECT_TRUE(Orvia::of(world).isLoaded("Interstitial_Android"));
 }
 
+TEST_F(OrviaTest, AStartUpConfiguredToFailReportsItsKindAndMessageAndLoadsStillFail) {
+  const struct {
+    const char* rule;
+    const char* heard;
+  } cases[] = {
+      {R"({"network": "Orvia", "startFails": true, "errorCode": 3, "errorMessage": "blocked"})",
+       "start failed AD_BLOCKER_DETECTED blocked"},
+      {R"({"network": "Orvia", "startFails": true, "errorMessage": "down"})",
+       "start failed INTERNAL_ERROR down"},
+      {R"({"network": "Orvia", "startFails": true, "errorCode": 99})",
+       "start failed UNKNOWN No fill"},
+      // A rule for one format says nothing about the start-up.
+      {R"({"network": "Orvia", "format": "interstitial", "startFails": true})", "started"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    sim().config().clear();
+    rule(c.rule);
+    Orvia fresh(sim());
+    fresh.initialize("game", true, *client);
+    stepSeconds(1);
+    EXPECT_EQ(logLines(), std::vector<std::string>{c.heard});
+    EXPECT_EQ(fresh.isInitialized(), std::string(c.heard) == "started");
+    world.log().clear();
+  }
+}
+
 TEST_F(OrviaTest, PlacementsTakeTheirFormatFromTheirName) {
   EXPECT_EQ(Orvia::formatOf("Rewarded_Android"), AdFormat::Rewarded);
   EXPECT_EQ(Orvia::formatOf("video_REWARDED"), AdFormat::Rewarded);
