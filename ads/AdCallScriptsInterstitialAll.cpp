@@ -30,7 +30,8 @@ constexpr Order kOrders[2][2] = {
 bool showIfLoaded(const engine::SceneObject& holder, Network network) {
   switch (network) {
     case Network::AdMob:
-      if (auto a = holder.getComponentInChildren<AdmobAddInstertialCall>(); a && a->isAdmobAddloaded) {
+      if (auto a = holder.getComponentInChildren<AdmobAddInstertialCall>();
+          a && a->isAdmobAddloaded) {
         a->ShowInstersialAdmob();
         return true;
       }
@@ -43,7 +44,8 @@ bool showIfLoaded(const engine::SceneObject& holder, Network network) {
       }
       return false;
     case Network::Orvia:
-      if (auto a = holder.getComponentInChildren<OrviaAddInstertialCall>(); a && a->isOrviaAddloaded) {
+      if (auto a = holder.getComponentInChildren<OrviaAddInstertialCall>();
+          a && a->isOrviaAddloaded) {
         a->ShowInstersialOrviaAd();
         return true;
       }

@@ -93,10 +93,9 @@ void AdmobAddInstertialCall::RequestInterstitial() {
       std::make_unique<engine::ads::admob::InterstitialAd>(MobileAds::of(world()), std::move(id));
   interstitial->onAdLoaded().subscribe(*this,
                                        [this] { onMainThread([this] { HandleOnAdLoaded(); }); });
-  interstitial->onAdFailedToLoad().subscribe(
-      *this, [this](const engine::ads::admob::LoadAdError&) {
-        onMainThread([this] { HandleOnAdFailedToLoad(); });
-      });
+  interstitial->onAdFailedToLoad().subscribe(*this, [this](const engine::ads::admob::LoadAdError&) {
+    onMainThread([this] { HandleOnAdFailedToLoad(); });
+  });
   interstitial->onAdOpening().subscribe(*this,
                                         [this] { onMainThread([this] { HandleOnAdOpened(); }); });
   interstitial->onAdClosed().subscribe(*this,

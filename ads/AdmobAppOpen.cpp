@@ -80,8 +80,7 @@ void AdmobAppOpen::RequestAndLoadAppOpenAd() {
   if (!id) {
     return;
   }
-  AppOpenAd::load(MobileAds::of(owner_.world()), owner_, *id, setup_.orientation,
-                  CreateAdRequest(),
+  AppOpenAd::load(MobileAds::of(owner_.world()), owner_, *id, setup_.orientation, CreateAdRequest(),
                   [this](std::shared_ptr<AppOpenAd> ad, std::optional<LoadAdError> error) {
                     onMainThread([this, ad = std::move(ad), error = std::move(error)] {
                       OnAppOpenAdLoad(ad, error);

@@ -68,9 +68,8 @@ void AppLovinAddInstertialCall::InitializeAppLovinInstertial() {
       *this, [this](const std::string&, const AdInfo&) { OnInterstitialDisplayedEvent(); });
   events.onAdClickedEvent.subscribe(
       *this, [this](const std::string&, const AdInfo&) { OnInterstitialClickedEvent(); });
-  events.onAdHiddenEvent.subscribe(*this, [this](const std::string& id, const AdInfo&) {
-    OnInterstitialHiddenEvent(id);
-  });
+  events.onAdHiddenEvent.subscribe(
+      *this, [this](const std::string& id, const AdInfo&) { OnInterstitialHiddenEvent(id); });
   events.onAdDisplayFailedEvent.subscribe(
       *this, [this](const std::string& id, const ErrorInfo&, const AdInfo&) {
         OnInterstitialAdFailedToDisplayEvent(id);

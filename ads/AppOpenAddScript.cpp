@@ -27,8 +27,8 @@ void AppOpenAddScript::describe(engine::ComponentTypeBuilder<AppOpenAddScript>& 
 AppOpenAddScript::AppOpenAddScript()
     : appOpen_(*this, {false, engine::ads::admob::ScreenOrientation::Portrait,
                        [this]() -> std::optional<std::string> {
-                         const bool test = ads::testAdsWanted(
-                             object().getComponent<TestModesAllNetworks>());
+                         const bool test =
+                             ads::testAdsWanted(object().getComponent<TestModesAllNetworks>());
                          return std::string(test ? ads::kAdmobSampleAppOpenId : kLiveAdUnitId);
                        }}) {}
 

@@ -123,8 +123,8 @@ TEST_F(AppOpenFixture, AShownAdIsDismissedAndTheNextReturnRequestsAgain) {
   stepFrames(2);
   EXPECT_TRUE(world.log().contains("App Open ad opened."));
   EXPECT_TRUE(world.log().contains("App Open ad recorded an impression."));
-  EXPECT_TRUE(world.log().contains(
-      "App Open ad received a paid event. (currency: USD, value: 1500"));
+  EXPECT_TRUE(
+      world.log().contains("App Open ad received a paid event. (currency: USD, value: 1500"));
   EXPECT_TRUE(world.log().contains("App Open ad dismissed."));
   EXPECT_FALSE(adapter->IsAppOpenAdAvailable());
   const int before = requested();
@@ -187,8 +187,7 @@ TEST_F(AppOpenFixture, WithTestAdsOffTheScriptAsksForUnusedAndTheAdapterForItsId
   other.addComponent<TestModesAllNetworks>().isTestAdds = false;
   other.addComponent<AppOpenAddScript>();
   stepSeconds(2);
-  EXPECT_TRUE(
-      world.log().contains("App Open ad failed to load with error: the build's id"));
+  EXPECT_TRUE(world.log().contains("App Open ad failed to load with error: the build's id"));
   world.log().clear();
   world.device().raiseFocus(false);
   stepFrames(2);

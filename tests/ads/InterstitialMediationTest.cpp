@@ -51,8 +51,8 @@ class InterstitialFixture : public AdFixture {
     const char* names[] = {"AdMob", "AppLovin", "Orvia"};
     const bool fills[] = {admobFills, appLovinFills, orviaFills};
     for (int i = 0; i < 3; ++i) {
-      rule(std::string(R"({"format": "interstitial", "network": ")") + names[i] +
-           R"(", "fill": )" + (fills[i] ? "true" : "false") + "}");
+      rule(std::string(R"({"format": "interstitial", "network": ")") + names[i] + R"(", "fill": )" +
+           (fills[i] ? "true" : "false") + "}");
     }
   }
   // Seeds the random generator so that the orchestrator's next draw is r.
@@ -147,9 +147,7 @@ TEST_F(InterstitialFixture, WithoutIdentifiersOnItsObjectTheOrchestratorLogsAndS
 TEST_F(InterstitialFixture, LoadedFlagsStaySetAfterAShow) {
   for (AdNetwork network : engine::ads::kAllNetworks) {
     SCOPED_TRACE(engine::ads::networkName(network));
-    const struct {
-      AdNetwork network;
-    } n{network};
+    const struct { AdNetwork network; } n{network};
     sim().config().clear();
     rule(R"({"countdown": 1})");
     interstitialsFill(n.network == AdNetwork::AdMob, n.network == AdNetwork::AppLovin,
@@ -273,7 +271,8 @@ TEST_F(InterstitialFixture, OrviaLogsAFailedStartUpAndLoadsNothing) {
   rule(R"({"network": "Orvia", "startFails": true, "errorCode": 3, "errorMessage": "blocked"})");
   makeAdObject();
   stepSeconds(3);
-  EXPECT_TRUE(world.log().contains("Orvia Ads Initialization Failed: AD_BLOCKER_DETECTED - blocked"));
+  EXPECT_TRUE(
+      world.log().contains("Orvia Ads Initialization Failed: AD_BLOCKER_DETECTED - blocked"));
   EXPECT_FALSE(world.log().contains("Orvia Ads initialization complete."));
   EXPECT_EQ(sim().stats(AdNetwork::Orvia).requested, 0);
   EXPECT_FALSE(orvia->isOrviaAddloaded);

@@ -63,6 +63,15 @@ class MenuPathTest : public ::testing::Test {
                ? ""
                : summary.substr(at + prefix.size(), summary.find('\n', at) - at - prefix.size());
   }
+  // Full-screen ads and banners that came on screen, over the networks of the summary.
+  int adsShown() {
+    int shown = 0;
+    for (std::size_t at = summary.find(", shown "); at != std::string::npos;
+         at = summary.find(", shown ", at + 1)) {
+      shown += std::stoi(summary.substr(at + 8));
+    }
+    return shown;
+  }
   bool stored(const std::string& key, const std::string& value) {
     return summary.find("stagbow: stored " + key + " = \"" + value + "\"") != std::string::npos;
   }
@@ -73,11 +82,25 @@ class MenuPathTest : public ::testing::Test {
   std::string summary;
 };
 
+// Ads as content/ads.json configures them: every network fills after its latency. Level 1's
+// button asks for an interstitial, which the script closes once its countdown is over.
 TEST_F(MenuPathTest, OnlineTheMenuScriptGoesFromTheSplashIntoTheFirstLevel) {
-  ASSERT_EQ(run({"--seconds", "9", "--script", kMenuScript.string()}), 0) << summary;
+  ASSERT_EQ(run({"--seconds", "13", "--script", kMenuScript.string()}), 0) << summary;
   EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox")") << summary;
   EXPECT_TRUE(stored("Privacy", "true")) << summary;
   EXPECT_TRUE(stored("Player", "2")) << "the script chose the second archer\n" << summary;
+  EXPECT_EQ(adsShown(), 1) << summary;
+
+  // Once the ad is closed the level takes input again: its pause button asks for the next one.
+  std::ifstream in(kMenuScript, std::ios::binary);
+  std::stringstream script;
+  script << in.rdbuf()
+         << "{\"at\": 13, \"touch\": \"down\", \"id\": 0, \"x\": 32, \"y\": 680}\n"
+            "{\"at\": 13.05, \"touch\": \"up\", \"id\": 0, \"x\": 32, \"y\": 680}\n";
+  const auto paused = files / "paused.jsonl";
+  std::ofstream(paused, std::ios::binary) << script.str();
+  ASSERT_EQ(run({"--seconds", "14", "--script", paused.string()}), 0) << summary;
+  EXPECT_EQ(adsShown(), 2) << summary;
 }
 
 TEST_F(MenuPathTest, OfflineTheGateHoldsUntilTheNetworkIsBackAndTheGameHasFocusAgain) {
@@ -92,9 +115,10 @@ TEST_F(MenuPathTest, OfflineTheGateHoldsUntilTheNetworkIsBackAndTheGameHasFocusA
                                                                "{\"at\": 1, \"online\": true}\n"
                                                                "{\"at\": 1.5, \"focus\": false}\n"
                                                                "{\"at\": 2, \"focus\": true}\n");
-  ASSERT_EQ(run({"--offline", "--seconds", "12", "--script", script.string()}), 0) << summary;
+  ASSERT_EQ(run({"--offline", "--seconds", "16", "--script", script.string()}), 0) << summary;
   EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox")") << summary;
   EXPECT_TRUE(stored("Privacy", "true")) << summary;
+  EXPECT_EQ(adsShown(), 1) << "the ad object started when the gate let the game on\n" << summary;
 }
 
 // The real menu scene, in a world driven by hand.
