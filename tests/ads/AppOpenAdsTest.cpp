@@ -3,6 +3,7 @@
 // events reaching the adapters' state only through the main-thread executor.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ struct FreshnessCase {
   const char* returnAt;
   bool shows;
 };
+void PrintTo(const FreshnessCase& c, std::ostream* os) {
+  *os << "return at " << c.returnAt << (c.shows ? ": shows" : ": requests");
+}
 
 class AppOpenFreshnessTest : public AppOpenFixture,
                              public ::testing::WithParamInterface<FreshnessCase> {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ struct OrderCase {
   int r;
   std::optional<AdNetwork> shown;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class NetworkOrderTest : public InterstitialFixture,
                          public ::testing::WithParamInterface<OrderCase> {};

@@ -58,6 +58,8 @@ TEST_F(InterstitialScenarioTest, AGameOverInTheSandboxShowsExactlyOneInterstitia
   ASSERT_EQ(world.activeSceneIndex(), 1);
   ASSERT_TRUE(world.loadScene("Sandbox"));
   stepSeconds(1);
+  ASSERT_EQ(world.activeSceneName(), "Sandbox");
+  ASSERT_TRUE(world.find("AdCallScriptHolder")) << "kept from the start scene";
   ASSERT_EQ(shownTotal(), 0);
 
   GamePlayState::playerHealth = 0;

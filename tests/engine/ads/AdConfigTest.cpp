@@ -70,6 +70,7 @@ TEST(AdConfigTest, BadRulesAreRefusedWithTheFieldNamed) {
       {R"({"latencyFrames": 0})", "\"latencyFrames\" must be a whole number"},
       {R"({"errorCode": 1.5})", "\"errorCode\" must be a whole number"},
       {R"({"show": "maybe"})", "\"show\" must be one of"},
+      {R"({"startFails": 1})", "\"startFails\" must be true or false"},
       {R"({"fil": true})", "unexpected \"fil\""},
       {R"([1])", "not a JSON object"},
       {R"({)", "not a JSON object"},
