@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 
 namespace engine::ads {
 
-AdSimulation::AdSimulation(World& world) : world_(world) {}
+AdSimulation::AdSimulation(World& world)
+    : world_(world), overlay_(std::make_shared<AdOverlay>(*this)) {
+  Gui::of(world).addOverlay(overlay_);
+}
 
 AdSimulation::~AdSimulation() {
   // Events and libraries go first: they may point at each other, never at what comes after.
@@ -90,6 +94,7 @@ std::vector<std::string> AdSimulation::summary() const {
 
 void AdSimulation::readInput(World& /*world*/) {
   updateShownAd();
+  tapBanners();
   for (std::size_t i = 0; i < libraries_.size(); ++i) {
     libraries_[i]->beforeEvents();
   }
@@ -125,6 +130,30 @@ void AdSimulation::updateShownAd() {
   // Due at once: this frame's events run it.
   pending_.push_back({network, world_.time().frameCount(), 0.0,
                       [closed = std::move(closed), completed] { closed(completed); }});
+}
+
+void AdSimulation::tapBanners() {
+  if (shown_) {
+    return;
+  }
+  const int width = world_.screen().width();
+  const int height = world_.screen().height();
+  for (const PointerEvent& e : world_.input().pointerEvents()) {
+    if (e.kind != PointerEvent::Kind::Press) {
+      continue;
+    }
+    // Touches count from the bottom-left corner, GUI rectangles from the top-left.
+    const Vector2 gui{e.position.x, static_cast<float>(height) - e.position.y};
+    // The banner shown last lies on top.
+    for (auto b = banners_.rbegin(); b != banners_.rend(); ++b) {
+      if (b->rect(width, height).contains(gui)) {
+        if (b->tapped) {
+          pending_.push_back({b->network, world_.time().frameCount(), 0.0, b->tapped});
+        }
+        break;
+      }
+    }
+  }
 }
 
 void AdSimulation::runDueEvents() {

@@ -9,6 +9,7 @@
 
 #include "engine/ads/AdConfig.h"
 #include "engine/ads/AdLibrary.h"
+#include "engine/ads/AdOverlay.h"
 #include "engine/ads/AdStats.h"
 #include "engine/ads/ShownAd.h"
 #include "engine/ads/WorkerThread.h"
@@ -26,7 +27,9 @@ namespace engine::ads {
 //      events on a worker thread (AdMob) has them run there while the main thread waits, so a
 //      run's log is the same every time;
 //   4. each library's afterEvents hook.
-// While a full-screen ad is shown, the game reads no input (Input::setSuspended).
+// While a full-screen ad is shown, the game reads no input (Input::setSuspended); otherwise a
+// finger that goes down on a banner taps it (the banner's `tapped` runs with step 3's events).
+// What is on screen is drawn over the game's GUI by an AdOverlay.
 class AdSimulation : public EngineSystem {
  public:
   explicit AdSimulation(World& world);
@@ -84,6 +87,7 @@ class AdSimulation : public EngineSystem {
   };
 
   void updateShownAd();
+  void tapBanners();
   void runDueEvents();
 
   World& world_;
@@ -96,6 +100,7 @@ class AdSimulation : public EngineSystem {
   std::optional<Presentation> shown_;
   std::vector<ShownBanner> banners_;
   AdStats stats_[3];
+  std::shared_ptr<AdOverlay> overlay_;
 };
 
 template <class L>

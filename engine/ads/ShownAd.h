@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/ads/AdFormat.h"
@@ -28,12 +29,22 @@ struct ShownAd {
   static Rect closeButton(int screenWidth, int screenHeight);
 };
 
-// A banner on screen: the library's position name ("top", "bottomCentre", ...).
+// A banner on screen: the library's position name ("top", "bottomCenter", "centerLeft", ...).
 struct ShownBanner {
   AdNetwork network = AdNetwork::AdMob;
   std::string placement;
   std::string position;
   bool testMark = false;
+  bool fullWidth = false;  // AdMob's smart banner spans the screen's width
+  // Run as an event of its network when a finger goes down on the banner.
+  std::function<void()> tapped;
+
+  // "AdMob banner", with " (test ad)" for a test ad.
+  std::string title() const;
+  // GUI pixels, origin top-left: a twelfth of the screen's height tall, 6.4 times as wide (the
+  // 320 x 50 shape) or the whole width, placed by the position's words: top, bottom or the
+  // middle; left, right or centred.
+  Rect rect(int screenWidth, int screenHeight) const;
 };
 
 }  // namespace engine::ads

@@ -47,6 +47,8 @@ void Gui::guiPasses(World& world) {
 }
 
 void Gui::runPass(World& world, const GuiEvent& event) {
+  screenWidth_ = world.screen().width();
+  screenHeight_ = world.screen().height();
   beginPass(event);
   drawRetained(world);
   world.forEachLiveBehaviour(ComponentType::kGuiPass, "guiPass", [&](Behaviour& b) {
@@ -165,11 +167,26 @@ void Gui::endPass() {
       break;
     case GuiEventType::Repaint:
       drawList_.sort();
+      paintOverlays();
       break;
     case GuiEventType::Layout:
       break;
   }
   resetState();
+}
+
+void Gui::addOverlay(std::weak_ptr<GuiOverlay> overlay) {
+  overlays_.push_back(std::move(overlay));
+}
+
+void Gui::paintOverlays() {
+  std::erase_if(overlays_, [](const std::weak_ptr<GuiOverlay>& o) { return o.expired(); });
+  // Added after the sort: over every depth.
+  for (const std::weak_ptr<GuiOverlay>& weak : overlays_) {
+    if (const std::shared_ptr<GuiOverlay> overlay = weak.lock()) {
+      overlay->paint(screenWidth_, screenHeight_, drawList_);
+    }
+  }
 }
 
 void Gui::resetState() {

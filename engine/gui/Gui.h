@@ -10,6 +10,7 @@
 #include "engine/gui/DrawList.h"
 #include "engine/gui/GuiContent.h"
 #include "engine/gui/GuiEvent.h"
+#include "engine/gui/GuiOverlay.h"
 #include "engine/gui/GuiSkin.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/math/Affine2D.h"
@@ -93,6 +94,10 @@ class Gui : public EngineSystem {
   void drawTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture,
                    ScaleMode mode = ScaleMode::StretchToFill, bool alphaBlend = true);
 
+  // Draws the overlay over everything at the end of every repaint, in the order added, for as
+  // long as it lives.
+  void addOverlay(std::weak_ptr<GuiOverlay> overlay);
+
   // The last repaint's draw commands, in draw order.
   const DrawList& drawList() const { return drawList_; }
   // Whether the last repaint showed a button at the point (GUI pixels): a finger that goes
@@ -108,6 +113,7 @@ class Gui : public EngineSystem {
   void drawRetained(const World& world);
   void beginBehaviour(HandleId owner);
   void endPass();
+  void paintOverlays();
 
   // A control is known by the behaviour that makes it and its place among that behaviour's
   // controls in the pass. A held button must also keep its rectangle until the release, so
@@ -154,6 +160,9 @@ class Gui : public EngineSystem {
   std::vector<Shown> shownButtons_;  // the buttons of the last repaint
 
   DrawList drawList_;
+  std::vector<std::weak_ptr<GuiOverlay>> overlays_;
+  int screenWidth_ = 0;  // of the pass, for the overlays
+  int screenHeight_ = 0;
 };
 
 }  // namespace engine

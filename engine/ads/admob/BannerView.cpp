@@ -70,8 +70,22 @@ void BannerView::destroy() {
 void BannerView::refreshScreen() {
   AdSimulation& sim = ads_.simulation();
   if (onScreen()) {
+    // A tap opens the advertiser's page; the simulated page closes again the next frame.
+    std::weak_ptr<State> weak = state_;
+    auto tapped = [weak, &sim] {
+      std::shared_ptr<State> s = weak.lock();
+      if (!s || s->destroyed) {
+        return;
+      }
+      s->opening.raise();
+      sim.deliverNextFrame(AdNetwork::AdMob, [weak] {
+        if (std::shared_ptr<State> again = weak.lock(); again && !again->destroyed) {
+          again->closed.raise();
+        }
+      });
+    };
     sim.showBanner({AdNetwork::AdMob, state_->adUnitId, positionName(state_->position),
-                    MobileAds::isTestAdUnit(state_->adUnitId)});
+                    MobileAds::isTestAdUnit(state_->adUnitId), size_.smart, std::move(tapped)});
   } else {
     sim.hideBanner(AdNetwork::AdMob, state_->adUnitId);
   }

@@ -66,7 +66,7 @@ void MaxSdk::loadBanner(const std::string& adUnitId) {
       const bool was = unit.ready;
       unit.ready = true;
       if (!was && unit.visible) {
-        ++simulation().stats(kNet).shown;
+        bannerImpression(adUnitId);
       }
       updateBannerOnScreen(adUnitId);
       banner_.onAdLoadedEvent.raise(adUnitId, AdInfo{adUnitId});
@@ -86,7 +86,7 @@ void MaxSdk::loadBanner(const std::string& adUnitId) {
 void MaxSdk::showBanner(const std::string& adUnitId) {
   Unit& u = banners_[adUnitId];
   if (u.ready && !u.visible) {
-    ++simulation().stats(kNet).shown;
+    bannerImpression(adUnitId);
   }
   u.visible = true;
   updateBannerOnScreen(adUnitId);
@@ -102,10 +102,25 @@ void MaxSdk::destroyBanner(const std::string& adUnitId) {
   simulation().hideBanner(kNet, adUnitId);
 }
 
+void MaxSdk::bannerImpression(const std::string& adUnitId) {
+  ++simulation().stats(kNet).shown;
+  // Each time a banner comes on screen it earns its impression.
+  simulation().deliverNextFrame(kNet, [this, adUnitId] {
+    AdInfo info{adUnitId};
+    info.revenue = 0.0002;
+    banner_.onAdRevenuePaidEvent.raise(adUnitId, info);
+  });
+}
+
 void MaxSdk::updateBannerOnScreen(const std::string& adUnitId) {
   const Unit& u = banners_[adUnitId];
   if (u.created && u.ready && u.visible) {
-    simulation().showBanner({kNet, adUnitId, positionName(u.position), false});
+    auto tapped = [this, adUnitId] {
+      if (banners_.contains(adUnitId)) {
+        banner_.onAdClickedEvent.raise(adUnitId, AdInfo{adUnitId});
+      }
+    };
+    simulation().showBanner({kNet, adUnitId, positionName(u.position), false, false, tapped});
   } else {
     simulation().hideBanner(kNet, adUnitId);
   }

@@ -96,6 +96,8 @@ class MaxSdk : public AdLibrary {
   using Units = std::map<std::string, Unit, std::less<>>;
 
   void loadBanner(const std::string& adUnitId);
+  // A banner came on screen: counted, and its revenue paid the next frame.
+  void bannerImpression(const std::string& adUnitId);
   void updateBannerOnScreen(const std::string& adUnitId);
   // Interstitial and rewarded share their flow; their events differ.
   void loadFullScreen(AdFormat format, const std::string& adUnitId);

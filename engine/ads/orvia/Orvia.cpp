@@ -184,10 +184,15 @@ void Orvia::showBanner(const std::string& placementId, Behaviour& owner, BannerO
     ++simulation().stats(kNet).shown;
   }
   bannerShown_ = placementId;
+  bannerClicked_ = once<>("Orvia.Banner.Click", owner, [click = std::move(options.clickCallback)] {
+    if (click) {
+      click();
+    }
+  });
   updateBannerOnScreen();
-  auto shown = once<>("Orvia.Banner.Show", owner, [options = std::move(options)] {
-    if (options.showCallback) {
-      options.showCallback();
+  auto shown = once<>("Orvia.Banner.Show", owner, [show = std::move(options.showCallback)] {
+    if (show) {
+      show();
     }
   });
   simulation().deliverNextFrame(kNet, [shown]() mutable { shown.raise(); });
@@ -206,7 +211,8 @@ void Orvia::updateBannerOnScreen() {
     return;
   }
   if (isLoaded(bannerShown_) || bannerLoaded_[bannerShown_]) {
-    simulation().showBanner({kNet, bannerShown_, positionName(bannerPosition_), testMode_});
+    simulation().showBanner({kNet, bannerShown_, positionName(bannerPosition_), testMode_, false,
+                             [this] { bannerClicked_.raise(); }});
   } else {
     simulation().hideBanner(kNet, bannerShown_);
   }

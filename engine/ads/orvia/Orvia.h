@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/ads/AdEvent.h"
 #include "engine/ads/AdFormat.h"
 #include "engine/ads/AdLibrary.h"
 #include "engine/ads/orvia/OrviaListeners.h"
@@ -69,7 +70,8 @@ class Orvia : public AdLibrary {
   int loadsInFlight_ = 0;
   BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
   std::map<std::string, bool, std::less<>> bannerLoaded_;
-  std::string bannerShown_;  // placement on screen, empty for none
+  std::string bannerShown_;                        // placement on screen, empty for none
+  AdEvent<> bannerClicked_{"Orvia.Banner.Click"};  // the shown banner's click callback
 };
 
 }  // namespace engine::ads::orvia
