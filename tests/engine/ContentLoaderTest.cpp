@@ -279,6 +279,21 @@ const BadContent kBadContent[] = {
         {"name": "Ui", "components": [{"type": "Button", "target": "/Stag", "operation": "hit",
                                        "style": "tapOnly"}]}]})",
      "scenes/Start.json: /Ui: Button: a button's \"style\" needs the \"skin\" that has it"},
+    {"a call on live naming an operation its object lacks", "scenes/Start.json",
+     R"({"objects": [{"name": "Stag", "components": [{"type": "ContentTarget"},
+        {"type": "CallOnLive", "operations": ["hit", "miss"]}]}]})",
+     "scenes/Start.json: /Stag: CallOnLive: no other behaviour of the object has an operation "
+     "\"miss\" without arguments"},
+    {"a call on live naming an operation that takes an argument", "scenes/Start.json",
+     R"({"objects": [{"name": "Stag", "components": [{"type": "ContentTarget"},
+        {"type": "CallOnLive", "operations": ["setLevel"]}]}]})",
+     "scenes/Start.json: /Stag: CallOnLive: no other behaviour of the object has an operation "
+     "\"setLevel\" without arguments"},
+    {"a call on live naming an operation of another object", "scenes/Start.json",
+     R"({"objects": [{"name": "Stag", "components": [{"type": "ContentTarget"}]},
+        {"name": "Ui", "components": [{"type": "CallOnLive", "operations": ["hit"]}]}]})",
+     "scenes/Start.json: /Ui: CallOnLive: no other behaviour of the object has an operation "
+     "\"hit\" without arguments"},
 };
 
 const std::map<std::string, std::string> kComponents = {
