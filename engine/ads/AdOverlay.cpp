@@ -9,7 +9,7 @@
 namespace engine::ads {
 namespace {
 
-const Color kBannerFill{0.10f, 0.13f, 0.20f, 0.95f};
+const Color kBannerFill{0.10f, 0.13f, 0.20f, 1.0f};
 const Color kScreenFill{0.04f, 0.05f, 0.08f, 1.0f};
 const Color kCloseReady{0.85f, 0.85f, 0.85f, 1.0f};
 const Color kCloseWaiting{0.30f, 0.30f, 0.32f, 1.0f};

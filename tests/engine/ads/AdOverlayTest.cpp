@@ -74,13 +74,13 @@ TEST_F(AdOverlayTest, EachBannerIsAStripAtItsPlaceWithItsTitleOverTheGui) {
   EXPECT_EQ(
       drawn(),
       (std::vector<std::string>{
-          "gui 0 rectangle rect (0, 733.333, 1280, 66.667) color (0.1, 0.13, 0.2, 0.95)",
+          "gui 0 rectangle rect (0, 733.333, 1280, 66.667) color (0.1, 0.13, 0.2, 1)",
           "gui 0 text \"AdMob banner (test ad)\" rect (0, 733.333, 1280, 66.667) size 27 "
           "align MiddleCenter color (1, 1, 1, 1)",
-          "gui 0 rectangle rect (853.333, 366.667, 426.667, 66.667) color (0.1, 0.13, 0.2, 0.95)",
+          "gui 0 rectangle rect (853.333, 366.667, 426.667, 66.667) color (0.1, 0.13, 0.2, 1)",
           "gui 0 text \"AppLovin banner\" rect (853.333, 366.667, 426.667, 66.667) size 27 "
           "align MiddleCenter color (1, 1, 1, 1)",
-          "gui 0 rectangle rect (0, 0, 426.667, 66.667) color (0.1, 0.13, 0.2, 0.95)",
+          "gui 0 rectangle rect (0, 0, 426.667, 66.667) color (0.1, 0.13, 0.2, 1)",
           "gui 0 text \"Orvia banner (test ad)\" rect (0, 0, 426.667, 66.667) size 27 "
           "align MiddleCenter color (1, 1, 1, 1)"}));
 }
