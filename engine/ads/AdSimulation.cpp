@@ -138,6 +138,7 @@ void AdSimulation::tapBanners() {
   }
   const int width = world_.screen().width();
   const int height = world_.screen().height();
+  std::vector<int> taken;
   for (const PointerEvent& e : world_.input().pointerEvents()) {
     if (e.kind != PointerEvent::Kind::Press) {
       continue;
@@ -150,9 +151,14 @@ void AdSimulation::tapBanners() {
         if (b->tapped) {
           pending_.push_back({b->network, world_.time().frameCount(), 0.0, b->tapped});
         }
+        taken.push_back(e.fingerId);
         break;
       }
     }
+  }
+  // The banner takes the finger: the game's GUI under it never hears of it.
+  for (int finger : taken) {
+    world_.input().claim(finger);
   }
 }
 

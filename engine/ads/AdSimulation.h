@@ -28,7 +28,8 @@ namespace engine::ads {
 //      run's log is the same every time;
 //   4. each library's afterEvents hook.
 // While a full-screen ad is shown, the game reads no input (Input::setSuspended); otherwise a
-// finger that goes down on a banner taps it (the banner's `tapped` runs with step 3's events).
+// finger that goes down on a banner taps it (the banner's `tapped` runs with step 3's events)
+// and is taken from the game (Input::claim).
 // What is on screen is drawn over the game's GUI by an AdOverlay.
 class AdSimulation : public EngineSystem {
  public:

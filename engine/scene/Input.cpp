@@ -101,6 +101,15 @@ void Input::beginFrame() {
   pointerEvents_.clear();
 
   for (const PendingTouch& e : pending_) {
+    if (claimed_.contains(e.id)) {
+      if (e.kind != PendingTouch::Kind::Down) {
+        if (e.kind == PendingTouch::Kind::Up) {
+          claimed_.erase(e.id);
+        }
+        continue;
+      }
+      claimed_.erase(e.id);  // a new touch of the finger: the game's again
+    }
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == e.id; });
     switch (e.kind) {
@@ -149,6 +158,12 @@ void Input::beginFrame() {
   }
 }
 
+void Input::claim(int fingerId) {
+  std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == fingerId; });
+  std::erase_if(pointerEvents_, [&](const PointerEvent& e) { return e.fingerId == fingerId; });
+  claimed_.insert(fingerId);
+}
+
 void Input::setSuspended(bool suspended) {
   if (suspended && !suspended_) {
     releaseAll();
@@ -170,6 +185,7 @@ void Input::releaseAll() {
   }
   touches_.clear();
   pending_.clear();
+  claimed_.clear();
   for (auto& [name, down] : keys_) {
     down = false;
   }

@@ -95,6 +95,12 @@ class Input {
   bool suspended() const { return suspended_; }
   const std::vector<Vector2>& suspendedPresses() const { return suspendedPresses_; }
 
+  // Takes a finger from the game for the rest of its touch, for what lies over the game (a
+  // banner) and took the finger's press: its touch and this frame's events of it are gone, and
+  // its later moves and lifting are dropped. Whoever read the touches before the claim (the
+  // on-screen controls read them first) saw it for that one frame.
+  void claim(int fingerId);
+
  private:
   struct PendingTouch {
     enum class Kind { Down, Move, Up } kind;
@@ -112,6 +118,7 @@ class Input {
   std::vector<PointerEvent> pointerEvents_;
   bool suspended_ = false;
   std::vector<Vector2> suspendedPresses_;
+  std::set<int> claimed_;  // fingers taken from the game until they lift
 
   // Cancels every touch and releases every key, axis and control hold.
   void releaseAll();

@@ -96,6 +96,34 @@ TEST(InputTest, EveryFingerGivesItsOwnPressAndRelease) {
   EXPECT_EQ(in.pointerEvents()[0].fingerId, 0);
 }
 
+// A claimed finger (a banner took its press) is gone from the game until it lifts; the other
+// fingers go on, and the same finger's next touch is the game's again.
+TEST(InputTest, AClaimedFingerIsGoneFromTheGameUntilItLifts) {
+  Input in;
+  in.touchDown(0, {10, 10});
+  in.touchDown(1, {20, 20});
+  in.beginFrame();
+  in.claim(1);
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].fingerId, 0);
+  ASSERT_EQ(in.pointerEvents().size(), 1u);
+  EXPECT_EQ(in.pointerEvents()[0].fingerId, 0);
+
+  in.touchMove(1, {25, 20});
+  in.touchUp(1, {25, 20});
+  in.touchUp(0, {10, 10});
+  in.beginFrame();
+  ASSERT_EQ(in.pointerEvents().size(), 1u);
+  EXPECT_EQ(in.pointerEvents()[0].fingerId, 0);
+  EXPECT_EQ(in.pointerEvents()[0].kind, PointerEvent::Kind::Release);
+
+  in.touchDown(1, {30, 30});
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].fingerId, 1);
+  EXPECT_EQ(in.touches()[0].phase, engine::TouchPhase::Began);
+}
+
 // What the on-screen controls hold lies over the backend's input: a held axis reads the
 // control's value and the backend's again once let go; a key held both ways is one press that
 // ends when the last one lets go.

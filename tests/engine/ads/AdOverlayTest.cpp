@@ -28,6 +28,16 @@ class Starter : public AdListener, public orvia::InitializationListener {
   }
 };
 
+// A GUI button over the whole screen, under whatever the ads show.
+class ScreenButton : public AdListener {
+ public:
+  void guiPass() override {
+    if (engine::Gui::of(world()).button({0, 0, 1280, 800}, engine::GuiContent("game"))) {
+      note("game clicked");
+    }
+  }
+};
+
 class AdOverlayTest : public AdFixture {
  protected:
   void SetUp() override {
@@ -125,7 +135,7 @@ struct TapCase {
 
 class BannerTapTest : public AdOverlayTest, public ::testing::WithParamInterface<TapCase> {};
 
-TEST_P(BannerTapTest, ATapOnAShownBannerRaisesItsNetworksClickAndATapBesideItNothing) {
+TEST_P(BannerTapTest, ATapOnAShownBannerRaisesItsNetworksClickAndNeverReachesTheGameUnderIt) {
   const TapCase& c = GetParam();
   std::unique_ptr<admob::BannerView> admobBanner;
   switch (c.network) {
@@ -155,11 +165,12 @@ TEST_P(BannerTapTest, ATapOnAShownBannerRaisesItsNetworksClickAndATapBesideItNot
       break;
     }
   }
+  spawn("game").addComponent<ScreenButton>();
   stepSeconds(1);
   ASSERT_EQ(sim().banners().size(), 1u);
   const std::size_t before = logLines().size();
-  tap(640, 400);  // the middle of the screen, beside the banner
-  tap(640, 30);   // on it
+  tap(640, 400);  // the middle of the screen, beside the banner: the game's
+  tap(640, 30);   // on the banner: the banner's alone
   const std::vector<std::string> heard(logLines().begin() + static_cast<long>(before),
                                        logLines().end());
   EXPECT_EQ(heard, c.heard);
@@ -167,9 +178,10 @@ TEST_P(BannerTapTest, ATapOnAShownBannerRaisesItsNetworksClickAndATapBesideItNot
 
 INSTANTIATE_TEST_SUITE_P(
     Networks, BannerTapTest,
-    ::testing::Values(TapCase{"AdMob", Network::AdMob, {"opening [worker]", "closed [worker]"}},
-                      TapCase{"AppLovin", Network::AppLovin, {"clicked max"}},
-                      TapCase{"Orvia", Network::Orvia, {"clicked"}}),
+    ::testing::Values(
+        TapCase{"AdMob", Network::AdMob, {"game clicked", "opening [worker]", "closed [worker]"}},
+        TapCase{"AppLovin", Network::AppLovin, {"game clicked", "clicked max"}},
+        TapCase{"Orvia", Network::Orvia, {"game clicked", "clicked"}}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(AdOverlayTest, ABannerUnderAFullScreenAdTakesNoTap) {
