@@ -1,83 +1,11 @@
 #include "engine/ads/admob/InterstitialAd.h"
 
-#include "engine/ads/AdSimulation.h"
-#include "engine/ads/admob/MobileAds.h"
+#include <memory>
 
 namespace engine::ads::admob {
 
 InterstitialAd::InterstitialAd(MobileAds& ads, std::string adUnitId)
-    : ads_(ads), state_(std::make_shared<State>()) {
-  state_->adUnitId = std::move(adUnitId);
-}
-
-InterstitialAd::~InterstitialAd() {
-  destroy();
-}
-
-void InterstitialAd::loadAd(const AdRequest& /*request*/) {
-  if (state_->destroyed) {
-    return;
-  }
-  AdSimulation& sim = ads_.simulation();
-  ++sim.stats(AdNetwork::AdMob).requested;
-  const AdRule rule = sim.ruleFor(AdNetwork::AdMob, AdFormat::Interstitial, state_->adUnitId);
-  sim.deliver(AdNetwork::AdMob, rule, [weak = std::weak_ptr(state_), rule, &sim] {
-    std::shared_ptr<State> s = weak.lock();
-    if (!s || s->destroyed) {
-      return;
-    }
-    if (rule.fill) {
-      s->isLoaded = true;
-      s->loaded.raise();
-    } else {
-      s->isLoaded = false;
-      ++sim.stats(AdNetwork::AdMob).failed;
-      s->failedToLoad.raise(LoadAdError{rule.errorCode.value_or(kErrorNoFill), rule.errorMessage});
-    }
-  });
-}
-
-void InterstitialAd::show() {
-  if (!state_->isLoaded || state_->destroyed) {
-    return;
-  }
-  state_->isLoaded = false;
-  AdSimulation& sim = ads_.simulation();
-  const AdRule rule = sim.ruleFor(AdNetwork::AdMob, AdFormat::Interstitial, state_->adUnitId);
-  std::weak_ptr<State> weak = state_;
-  auto live = [weak]() -> std::shared_ptr<State> {
-    std::shared_ptr<State> s = weak.lock();
-    return s && !s->destroyed ? s : nullptr;
-  };
-  const ShownAd ad{AdNetwork::AdMob, AdFormat::Interstitial,
-                   state_->adUnitId, MobileAds::isTestAdUnit(state_->adUnitId),
-                   rule.countdown,   rule.show == ShowOutcome::Skip};
-  if (rule.show == ShowOutcome::Fail || !sim.present(ad, rule.autoClose, [live](bool) {
-        if (auto s = live()) {
-          s->closed.raise();
-        }
-      })) {
-    ++sim.stats(AdNetwork::AdMob).failed;
-    sim.deliverNextFrame(AdNetwork::AdMob, [live, rule] {
-      if (auto s = live()) {
-        s->failedToShow.raise(AdError{0, rule.show == ShowOutcome::Fail
-                                             ? rule.errorMessage
-                                             : "Another full-screen ad is showing"});
-      }
-    });
-    return;
-  }
-  ++sim.stats(AdNetwork::AdMob).shown;
-  sim.deliverNextFrame(AdNetwork::AdMob, [live] {
-    if (auto s = live()) {
-      s->opening.raise();
-    }
-  });
-}
-
-void InterstitialAd::destroy() {
-  state_->destroyed = true;
-  state_->isLoaded = false;
-}
+    : FullScreenAd(ads, AdFormat::Interstitial,
+                   std::make_shared<State>(std::move(adUnitId), "InterstitialAd")) {}
 
 }  // namespace engine::ads::admob

@@ -1,90 +1,22 @@
 #include "engine/ads/admob/RewardedAd.h"
 
 #include "engine/ads/AdSimulation.h"
-#include "engine/ads/admob/MobileAds.h"
 
 namespace engine::ads::admob {
 
 RewardedAd::RewardedAd(MobileAds& ads, std::string adUnitId)
-    : ads_(ads), state_(std::make_shared<State>()) {
-  state_->adUnitId = std::move(adUnitId);
-}
+    : RewardedAd(ads, std::make_shared<RewardedState>(std::move(adUnitId))) {}
 
-RewardedAd::~RewardedAd() {
-  destroy();
-}
+RewardedAd::RewardedAd(MobileAds& ads, const std::shared_ptr<RewardedState>& state)
+    : FullScreenAd(ads, AdFormat::Rewarded, state), rewarded_(state.get()) {}
 
-void RewardedAd::loadAd(const AdRequest& /*request*/) {
-  if (state_->destroyed) {
-    return;
+RewardedAd::RewardedState::RewardedState(std::string id) : State(std::move(id), "RewardedAd") {}
+
+void RewardedAd::RewardedState::closing(bool completed, const AdRule& rule, AdSimulation& sim) {
+  if (completed && rule.reward) {
+    ++sim.stats(AdNetwork::AdMob).rewarded;
+    earned.raise(reward());
   }
-  AdSimulation& sim = ads_.simulation();
-  ++sim.stats(AdNetwork::AdMob).requested;
-  const AdRule rule = sim.ruleFor(AdNetwork::AdMob, AdFormat::Rewarded, state_->adUnitId);
-  sim.deliver(AdNetwork::AdMob, rule, [weak = std::weak_ptr(state_), rule, &sim] {
-    std::shared_ptr<State> s = weak.lock();
-    if (!s || s->destroyed) {
-      return;
-    }
-    if (rule.fill) {
-      s->isLoaded = true;
-      s->loaded.raise();
-    } else {
-      s->isLoaded = false;
-      ++sim.stats(AdNetwork::AdMob).failed;
-      s->failedToLoad.raise(LoadAdError{rule.errorCode.value_or(kErrorNoFill), rule.errorMessage});
-    }
-  });
-}
-
-void RewardedAd::show() {
-  if (!state_->isLoaded || state_->destroyed) {
-    return;
-  }
-  state_->isLoaded = false;
-  AdSimulation& sim = ads_.simulation();
-  const AdRule rule = sim.ruleFor(AdNetwork::AdMob, AdFormat::Rewarded, state_->adUnitId);
-  std::weak_ptr<State> weak = state_;
-  auto live = [weak]() -> std::shared_ptr<State> {
-    std::shared_ptr<State> s = weak.lock();
-    return s && !s->destroyed ? s : nullptr;
-  };
-  const ShownAd ad{AdNetwork::AdMob, AdFormat::Rewarded,
-                   state_->adUnitId, MobileAds::isTestAdUnit(state_->adUnitId),
-                   rule.countdown,   rule.show == ShowOutcome::Skip};
-  auto closed = [live, rule, &sim](bool completed) {
-    auto s = live();
-    if (!s) {
-      return;
-    }
-    if (completed && rule.reward) {
-      ++sim.stats(AdNetwork::AdMob).rewarded;
-      s->earned.raise(reward());
-    }
-    s->closed.raise();
-  };
-  if (rule.show == ShowOutcome::Fail || !sim.present(ad, rule.autoClose, closed)) {
-    ++sim.stats(AdNetwork::AdMob).failed;
-    sim.deliverNextFrame(AdNetwork::AdMob, [live, rule] {
-      if (auto s = live()) {
-        s->failedToShow.raise(AdError{0, rule.show == ShowOutcome::Fail
-                                             ? rule.errorMessage
-                                             : "Another full-screen ad is showing"});
-      }
-    });
-    return;
-  }
-  ++sim.stats(AdNetwork::AdMob).shown;
-  sim.deliverNextFrame(AdNetwork::AdMob, [live] {
-    if (auto s = live()) {
-      s->opening.raise();
-    }
-  });
-}
-
-void RewardedAd::destroy() {
-  state_->destroyed = true;
-  state_->isLoaded = false;
 }
 
 }  // namespace engine::ads::admob
