@@ -1,25 +1,25 @@
 #include "engine/ads/admob/AdMobTypes.h"
 
+#include "engine/ads/EnumNames.h"
+
 namespace engine::ads::admob {
 
+namespace {
+
+constexpr EnumName<AdPosition> kPositions[] = {
+    {AdPosition::Top, "top"},
+    {AdPosition::Bottom, "bottom"},
+    {AdPosition::TopLeft, "topLeft"},
+    {AdPosition::TopRight, "topRight"},
+    {AdPosition::BottomLeft, "bottomLeft"},
+    {AdPosition::BottomRight, "bottomRight"},
+    {AdPosition::Center, "center"},
+};
+
+}  // namespace
+
 const char* positionName(AdPosition position) {
-  switch (position) {
-    case AdPosition::Top:
-      return "top";
-    case AdPosition::Bottom:
-      return "bottom";
-    case AdPosition::TopLeft:
-      return "topLeft";
-    case AdPosition::TopRight:
-      return "topRight";
-    case AdPosition::BottomLeft:
-      return "bottomLeft";
-    case AdPosition::BottomRight:
-      return "bottomRight";
-    case AdPosition::Center:
-      return "center";
-  }
-  return "?";
+  return nameOf(position, kPositions, "?");
 }
 
 const char* appStateName(AppState state) {

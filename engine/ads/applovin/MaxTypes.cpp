@@ -1,61 +1,45 @@
 #include "engine/ads/applovin/MaxTypes.h"
 
+#include "engine/ads/EnumNames.h"
+
 namespace engine::ads::applovin {
 
+namespace {
+
+constexpr EnumName<BannerPosition> kPositions[] = {
+    {BannerPosition::TopLeft, "topLeft"},         {BannerPosition::TopCenter, "topCenter"},
+    {BannerPosition::TopRight, "topRight"},       {BannerPosition::Centered, "centered"},
+    {BannerPosition::CenterLeft, "centerLeft"},   {BannerPosition::CenterRight, "centerRight"},
+    {BannerPosition::BottomLeft, "bottomLeft"},   {BannerPosition::BottomCenter, "bottomCenter"},
+    {BannerPosition::BottomRight, "bottomRight"},
+};
+
+constexpr EnumName<ErrorCode> kErrorCodes[] = {
+    {ErrorCode::Unspecified, "Unspecified"},
+    {ErrorCode::NoFill, "NoFill"},
+    {ErrorCode::AdLoadFailed, "AdLoadFailed"},
+    {ErrorCode::AdDisplayFailed, "AdDisplayFailed"},
+    {ErrorCode::NetworkError, "NetworkError"},
+    {ErrorCode::NetworkTimeout, "NetworkTimeout"},
+    {ErrorCode::NoNetwork, "NoNetwork"},
+    {ErrorCode::FullscreenAdAlreadyShowing, "FullscreenAdAlreadyShowing"},
+    {ErrorCode::SdkNotInitialized, "SdkNotInitialized"},
+};
+
+}  // namespace
+
 const char* positionName(BannerPosition position) {
-  switch (position) {
-    case BannerPosition::TopLeft:
-      return "topLeft";
-    case BannerPosition::TopCenter:
-      return "topCenter";
-    case BannerPosition::TopRight:
-      return "topRight";
-    case BannerPosition::Centered:
-      return "centered";
-    case BannerPosition::CenterLeft:
-      return "centerLeft";
-    case BannerPosition::CenterRight:
-      return "centerRight";
-    case BannerPosition::BottomLeft:
-      return "bottomLeft";
-    case BannerPosition::BottomCenter:
-      return "bottomCenter";
-    case BannerPosition::BottomRight:
-      return "bottomRight";
-  }
-  return "?";
+  return nameOf(position, kPositions, "?");
 }
 
 const char* errorCodeName(ErrorCode code) {
-  switch (code) {
-    case ErrorCode::Unspecified:
-      return "Unspecified";
-    case ErrorCode::NoFill:
-      return "NoFill";
-    case ErrorCode::AdLoadFailed:
-      return "AdLoadFailed";
-    case ErrorCode::AdDisplayFailed:
-      return "AdDisplayFailed";
-    case ErrorCode::NetworkError:
-      return "NetworkError";
-    case ErrorCode::NetworkTimeout:
-      return "NetworkTimeout";
-    case ErrorCode::NoNetwork:
-      return "NoNetwork";
-    case ErrorCode::FullscreenAdAlreadyShowing:
-      return "FullscreenAdAlreadyShowing";
-    case ErrorCode::SdkNotInitialized:
-      return "SdkNotInitialized";
-  }
-  return "Unspecified";
+  return nameOf(code, kErrorCodes, "Unspecified");
 }
 
 ErrorCode errorCodeOf(int code) {
-  for (ErrorCode c : {ErrorCode::NoFill, ErrorCode::AdLoadFailed, ErrorCode::AdDisplayFailed,
-                      ErrorCode::NetworkError, ErrorCode::NetworkTimeout, ErrorCode::NoNetwork,
-                      ErrorCode::FullscreenAdAlreadyShowing, ErrorCode::SdkNotInitialized}) {
-    if (static_cast<int>(c) == code) {
-      return c;
+  for (const EnumName<ErrorCode>& known : kErrorCodes) {
+    if (static_cast<int>(known.value) == code) {
+      return known.value;
     }
   }
   return ErrorCode::Unspecified;

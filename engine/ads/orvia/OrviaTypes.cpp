@@ -1,57 +1,56 @@
 #include "engine/ads/orvia/OrviaTypes.h"
 
+#include "engine/ads/EnumNames.h"
+
 namespace engine::ads::orvia {
 
+namespace {
+
+constexpr EnumName<InitializationError> kInitializationErrors[] = {
+    {InitializationError::Unknown, "UNKNOWN"},
+    {InitializationError::InternalError, "INTERNAL_ERROR"},
+    {InitializationError::InvalidArgument, "INVALID_ARGUMENT"},
+    {InitializationError::AdBlockerDetected, "AD_BLOCKER_DETECTED"},
+};
+
+constexpr EnumName<LoadError> kLoadErrors[] = {
+    {LoadError::Unknown, "UNKNOWN"},         {LoadError::Initialize, "INITIALIZE_FAILED"},
+    {LoadError::Internal, "INTERNAL_ERROR"}, {LoadError::InvalidArgument, "INVALID_ARGUMENT"},
+    {LoadError::NoFill, "NO_FILL"},          {LoadError::Timeout, "TIMEOUT"},
+};
+
+constexpr EnumName<ShowError> kShowErrors[] = {
+    {ShowError::Unknown, "UNKNOWN"},
+    {ShowError::NotInitialized, "NOT_INITIALIZED"},
+    {ShowError::NotReady, "NOT_READY"},
+    {ShowError::VideoPlayerError, "VIDEO_PLAYER_ERROR"},
+    {ShowError::NoConnection, "NO_CONNECTION"},
+    {ShowError::AlreadyShowing, "ALREADY_SHOWING"},
+    {ShowError::InternalError, "INTERNAL_ERROR"},
+};
+
+constexpr EnumName<BannerPosition> kPositions[] = {
+    {BannerPosition::TopLeft, "topLeft"},
+    {BannerPosition::TopCenter, "topCenter"},
+    {BannerPosition::TopRight, "topRight"},
+    {BannerPosition::BottomLeft, "bottomLeft"},
+    {BannerPosition::BottomCenter, "bottomCenter"},
+    {BannerPosition::BottomRight, "bottomRight"},
+    {BannerPosition::Center, "center"},
+};
+
+}  // namespace
+
 const char* errorName(InitializationError error) {
-  switch (error) {
-    case InitializationError::Unknown:
-      return "UNKNOWN";
-    case InitializationError::InternalError:
-      return "INTERNAL_ERROR";
-    case InitializationError::InvalidArgument:
-      return "INVALID_ARGUMENT";
-    case InitializationError::AdBlockerDetected:
-      return "AD_BLOCKER_DETECTED";
-  }
-  return "UNKNOWN";
+  return nameOf(error, kInitializationErrors, "UNKNOWN");
 }
 
 const char* errorName(LoadError error) {
-  switch (error) {
-    case LoadError::Unknown:
-      return "UNKNOWN";
-    case LoadError::Initialize:
-      return "INITIALIZE_FAILED";
-    case LoadError::Internal:
-      return "INTERNAL_ERROR";
-    case LoadError::InvalidArgument:
-      return "INVALID_ARGUMENT";
-    case LoadError::NoFill:
-      return "NO_FILL";
-    case LoadError::Timeout:
-      return "TIMEOUT";
-  }
-  return "UNKNOWN";
+  return nameOf(error, kLoadErrors, "UNKNOWN");
 }
 
 const char* errorName(ShowError error) {
-  switch (error) {
-    case ShowError::Unknown:
-      return "UNKNOWN";
-    case ShowError::NotInitialized:
-      return "NOT_INITIALIZED";
-    case ShowError::NotReady:
-      return "NOT_READY";
-    case ShowError::VideoPlayerError:
-      return "VIDEO_PLAYER_ERROR";
-    case ShowError::NoConnection:
-      return "NO_CONNECTION";
-    case ShowError::AlreadyShowing:
-      return "ALREADY_SHOWING";
-    case ShowError::InternalError:
-      return "INTERNAL_ERROR";
-  }
-  return "UNKNOWN";
+  return nameOf(error, kShowErrors, "UNKNOWN");
 }
 
 LoadError loadErrorOf(int code) {
@@ -66,23 +65,7 @@ InitializationError initializationErrorOf(int code) {
 }
 
 const char* positionName(BannerPosition position) {
-  switch (position) {
-    case BannerPosition::TopLeft:
-      return "topLeft";
-    case BannerPosition::TopCenter:
-      return "topCenter";
-    case BannerPosition::TopRight:
-      return "topRight";
-    case BannerPosition::BottomLeft:
-      return "bottomLeft";
-    case BannerPosition::BottomCenter:
-      return "bottomCenter";
-    case BannerPosition::BottomRight:
-      return "bottomRight";
-    case BannerPosition::Center:
-      return "center";
-  }
-  return "?";
+  return nameOf(position, kPositions, "?");
 }
 
 }  // namespace engine::ads::orvia
