@@ -52,9 +52,7 @@ void deactivateTree(engine::SceneObject& object) {
 
 }  // namespace
 
-FireButton::FireButton()
-    : SW(static_cast<float>(world().screen().width())),
-      SH(static_cast<float>(world().screen().height())) {}
+FireButton::FireButton() : ScreenSizeAtStart(world().screen()) {}
 
 void FireButton::describe(engine::ComponentTypeBuilder<FireButton>& t) {
   t.name("FireButton")

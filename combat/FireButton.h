@@ -22,6 +22,7 @@
 #include "engine/scene/Transform.h"
 #include "player/ZoomCamera.h"
 #include "state/FireButtonState.h"
+#include "state/ScreenSizeAtStart.h"
 
 namespace combat {
 struct KillRow;
@@ -32,7 +33,7 @@ struct KillRow;
 // controller reads; a fire press serves a shot for 2 s, running the bow draw-and-release each
 // frame, and schedules the hit test 3 s after the press. It draws the kill, score and best
 // labels (and, for character "1", a jump button) and keeps the stored best score up to date.
-class FireButton : public engine::Behaviour, public FireButtonState {
+class FireButton : public engine::Behaviour, public ScreenSizeAtStart, public FireButtonState {
  public:
   using Clip = std::shared_ptr<const engine::AnimationClip>;
   using Sound = std::shared_ptr<const engine::AudioClip>;
@@ -75,8 +76,6 @@ class FireButton : public engine::Behaviour, public FireButtonState {
   Template bloodEfect;
   Image FireNot;
   bool istexFire = true;  // false while a fire press is being served
-  float SW = 0.0f;        // screen width at construction, pixels
-  float SH = 0.0f;        // screen height at construction, pixels
   engine::Rect rectFire;  // touch area of the fire control, pixels from the bottom-left
   Clip shootFrontPlayerAnim;
   Clip attackPlayerWithoutWeaponAnim1;

@@ -33,9 +33,7 @@ constexpr float kMarkOnFoot = 0.47f;
 
 }  // namespace
 
-GameController::GameController()
-    : SW(static_cast<float>(world().screen().width())),
-      SH(static_cast<float>(world().screen().height())) {}
+GameController::GameController() : ScreenSizeAtStart(world().screen()) {}
 
 void GameController::describe(engine::ComponentTypeBuilder<GameController>& t) {
   t.name("GameController")

@@ -10,12 +10,15 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 #include "state/GameControllerState.h"
+#include "state/ScreenSizeAtStart.h"
 
 // The stage controller: the aiming mark at the centre of the view and the scope. "Fire1"
 // turns the scope on (the view glides toward 10 degrees under a full-screen overlay, the
 // archer turns slowly), "Fire2" turns it off (back toward 60 degrees, fast turning). It also
 // switches the fire control on at level start.
-class GameController : public engine::Behaviour, public GameControllerState {
+class GameController : public engine::Behaviour,
+                       public ScreenSizeAtStart,
+                       public GameControllerState {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
 
@@ -29,8 +32,6 @@ class GameController : public engine::Behaviour, public GameControllerState {
   void loadResources();
 
   Image targetPointer;  // the aiming mark, resource "targetPointer_new"
-  float SW = 0.0f;      // screen width at construction, pixels
-  float SH = 0.0f;      // screen height at construction, pixels
   std::shared_ptr<const engine::GuiSkin> guiSkin;
   Image texPause;
   Image texResume;

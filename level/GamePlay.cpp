@@ -33,9 +33,7 @@ constexpr int kMenuStyle = 6;
 
 }  // namespace
 
-GamePlay::GamePlay()
-    : SW(static_cast<float>(world().screen().width())),
-      SH(static_cast<float>(world().screen().height())) {}
+GamePlay::GamePlay() : ScreenSizeAtStart(world().screen()) {}
 
 void GamePlay::describe(engine::ComponentTypeBuilder<GamePlay>& t) {
   t.name("GamePlay")

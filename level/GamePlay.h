@@ -8,12 +8,13 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
 #include "state/GamePlayState.h"
+#include "state/ScreenSizeAtStart.h"
 
 // The in-level HUD: the level banner, the player's health bar, the blood overlay while an
 // animal strikes, the pause button and pause dialog (resume, restart, menu), and the game-over
 // panel (restart, menu) once health runs out. It applies the stored sound setting at level
 // start and asks for interstitials at pause, at game over and on the way to the menu.
-class GamePlay : public engine::Behaviour, public GamePlayState {
+class GamePlay : public engine::Behaviour, public ScreenSizeAtStart, public GamePlayState {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
 
@@ -37,8 +38,6 @@ class GamePlay : public engine::Behaviour, public GamePlayState {
   bool dino1check = false;
   bool dino2check = false;
   bool dino3check = false;
-  float SW = 0.0f;                                 // screen width at construction, pixels
-  float SH = 0.0f;                                 // screen height at construction, pixels
   std::shared_ptr<const engine::GuiSkin> guiSkin;  // custom styles 2 to 6
   Image clockBG;                                   // health-bar frame, resource "clockBG"
   Image texScore;

@@ -28,8 +28,7 @@ constexpr int kMenuStyle = 3;
 
 LevelClearWatcher::LevelClearWatcher(const level::WatcherRule& rule, bool& isLevel2,
                                      bool& goToNext1)
-    : SW(static_cast<float>(world().screen().width())),
-      SH(static_cast<float>(world().screen().height())),
+    : ScreenSizeAtStart(world().screen()),
       rule_(&rule),
       isLevel2_(&isLevel2),
       goToNext1_(&goToNext1) {}

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 #include "level/WatcherFamily.h"
+#include "state/ScreenSizeAtStart.h"
 
 // What the level-clear watchers of every level share. A watcher looks at the level's
 // collection of animals on every GUI pass; once no active object under it holds a capsule
@@ -18,7 +19,7 @@
 // replay and go on (the last level: back to the start, and the maker's other games). How the
 // levels differ is their WatcherRule; each level's class of its own passes its rule and its
 // class-wide flags here.
-class LevelClearWatcher : public engine::Behaviour {
+class LevelClearWatcher : public engine::Behaviour, public ScreenSizeAtStart {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
 
@@ -32,8 +33,6 @@ class LevelClearWatcher : public engine::Behaviour {
   engine::Ref<engine::SceneObject> zombieCollection;  // the parent of the level's animals
   Image levelClear;                                   // the clear panel
   bool isAddCashe = false;
-  float SW = 0.0f;                                        // screen width at construction, pixels
-  float SH = 0.0f;                                        // screen height at construction, pixels
   std::int32_t zombieCollectionActive = 0;                // GUI passes that found the level cleared
   std::shared_ptr<const engine::GuiSkin> gameCleardSkin;  // custom styles 0 to 3
   bool addCheck = true;  // the clear-time interstitial is still to be handled

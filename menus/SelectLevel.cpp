@@ -42,9 +42,7 @@ constexpr std::array<LevelButton, Scenes::kLevelSelectionLevels> kButtons = {{
 
 }  // namespace
 
-SelectLevel::SelectLevel()
-    : SW(static_cast<float>(world().screen().width())),
-      SH(static_cast<float>(world().screen().height())) {}
+SelectLevel::SelectLevel() : ScreenSizeAtStart(world().screen()) {}
 
 void SelectLevel::describe(engine::ComponentTypeBuilder<SelectLevel>& t) {
   t.name("SelectLevel")

@@ -6,12 +6,14 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
+#include "state/ScreenSizeAtStart.h"
 
 // The level selection: six level buttons in two rows over a full-screen background, and a
 // back button to the menu. Level 1 is always open; level N + 1 opens once the store holds
 // "true" under level N's key, and a locked level's button does nothing. Levels 1 to 3 and the
-// back button ask for an interstitial after starting their load.
-class SelectLevel : public engine::Behaviour {
+// back button ask for an interstitial after starting their load. The pass lays out against the
+// live screen size, not SW and SH.
+class SelectLevel : public engine::Behaviour, public ScreenSizeAtStart {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
 
@@ -21,8 +23,6 @@ class SelectLevel : public engine::Behaviour {
 
   void guiPass() override;
 
-  float SW = 0.0f;  // screen width at construction, pixels; the pass reads the live size
-  float SH = 0.0f;  // screen height at construction, pixels
   bool isAddCashe = false;
   Image BG;
   Image title;       // not drawn

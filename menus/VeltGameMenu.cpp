@@ -51,9 +51,7 @@ constexpr std::array<Page, kLastPage + 1> kPages = {{
 
 }  // namespace
 
-VeltGameMenu::VeltGameMenu()
-    : SW(static_cast<float>(world().screen().width())),
-      SH(static_cast<float>(world().screen().height())) {}
+VeltGameMenu::VeltGameMenu() : ScreenSizeAtStart(world().screen()) {}
 
 void VeltGameMenu::describe(engine::ComponentTypeBuilder<VeltGameMenu>& t) {
   t.name("VeltGameMenu")

@@ -8,13 +8,14 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
+#include "state/ScreenSizeAtStart.h"
 
 // The paged level menu: one page per level, 1 to 6. Level 1's page is always open; level N + 1's
 // opens once the store holds "true" under level N's key. An open page's play button loads its
 // level; a locked page shows its locked picture. Next and back turn the pages, home goes back to
 // the start scene. Clicks sound on the object's audio source, except on the play buttons of
 // levels 2 to 5; the menu applies the stored sound switch to them.
-class VeltGameMenu : public engine::Behaviour {
+class VeltGameMenu : public engine::Behaviour, public ScreenSizeAtStart {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
 
@@ -41,8 +42,6 @@ class VeltGameMenu : public engine::Behaviour {
   Image LevelNext;                               // not drawn
   Image LevelBack;                               // not drawn
   std::int32_t counter = 0;                      // the page shown: 0 for level 1 ... 5 for level 6
-  float SW = 0.0f;                               // screen width at construction, pixels
-  float SH = 0.0f;                               // screen height at construction, pixels
   std::shared_ptr<const engine::GuiSkin> skins;  // custom styles 7 to 10 style the buttons
   float localSpeed = 5.0f;                       // not used
   std::shared_ptr<const engine::AudioClip> buttonClick;
