@@ -86,8 +86,8 @@ std::vector<std::string> AdSimulation::summary() const {
     const AdStats& s = stats_[static_cast<int>(n)];
     lines.push_back("Ads " + std::string(networkName(n)) + ": requested " +
                     std::to_string(s.requested) + ", shown " + std::to_string(s.shown) +
-                    ", failed " + std::to_string(s.failed) + ", rewarded " +
-                    std::to_string(s.rewarded));
+                    ", banners shown " + std::to_string(s.bannersShown) + ", failed " +
+                    std::to_string(s.failed) + ", rewarded " + std::to_string(s.rewarded));
   }
   return lines;
 }

@@ -68,7 +68,8 @@ class AdSimulation : public EngineSystem {
   const std::vector<ShownBanner>& banners() const { return banners_; }
 
   AdStats& stats(AdNetwork network) { return stats_[static_cast<int>(network)]; }
-  // One line per network: "Ads AdMob: requested 2, shown 1, failed 0, rewarded 0".
+  // One line per network: "Ads AdMob: requested 2, shown 1, banners shown 1, failed 0,
+  // rewarded 0" (shown: full-screen ads).
   std::vector<std::string> summary() const;
 
   void readInput(World& world) override;

@@ -97,7 +97,8 @@ TEST_F(InterstitialScenarioTest, OrviaFailingForTenSecondsRetriesOncePerRoundTri
     stepFrames(1);
     const std::size_t now = world.log().count(kOrviaFailure);
     ASSERT_LE(now - before, 1u) << "one answer at a time, frame " << frame;
-    ASSERT_LE(engine::ads::orvia::Orvia::of(world).loadsInFlight(), 1) << "frame " << frame;
+    ASSERT_LE(engine::ads::orvia::Orvia::of(world).loadsInFlight("Interstitial_Android"), 1)
+        << "frame " << frame;
     if (now > before) {
       failedAt.push_back(world.time().frameCount());
     }

@@ -32,7 +32,7 @@ void BannerView::loadAd(const AdRequest& /*request*/) {
       const bool wasOnScreen = onScreen();
       s->isLoaded = true;
       if (!wasOnScreen && onScreen()) {
-        ++sim.stats(AdNetwork::AdMob).shown;
+        ++sim.stats(AdNetwork::AdMob).bannersShown;
       }
       refreshScreen();
       // A handler may destroy this view: nothing of it is touched after the raise.
@@ -52,7 +52,7 @@ void BannerView::show() {
   const bool was = onScreen();
   state_->hidden = false;
   if (!was && onScreen()) {
-    ++ads_.simulation().stats(AdNetwork::AdMob).shown;
+    ++ads_.simulation().stats(AdNetwork::AdMob).bannersShown;
   }
   refreshScreen();
 }

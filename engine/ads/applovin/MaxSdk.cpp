@@ -103,7 +103,7 @@ void MaxSdk::destroyBanner(const std::string& adUnitId) {
 }
 
 void MaxSdk::bannerImpression(const std::string& adUnitId) {
-  ++simulation().stats(kNet).shown;
+  ++simulation().stats(kNet).bannersShown;
   // Each time a banner comes on screen it earns its impression.
   simulation().deliverNextFrame(kNet, [this, adUnitId] {
     AdInfo info{adUnitId};

@@ -65,7 +65,7 @@ void Orvia::initialize(const std::string& gameId, bool testMode, Behaviour& owne
 void Orvia::load(const std::string& placementId, Behaviour& owner, LoadListener& listener) {
   AdSimulation& sim = simulation();
   ++sim.stats(kNet).requested;
-  ++loadsInFlight_;
+  ++loadsInFlight_[placementId];
   const AdRule rule = sim.ruleFor(kNet, formatOf(placementId), placementId);
   auto answer = once<bool, LoadError, std::string>(
       "Orvia.OnAdLoaded", owner,
@@ -78,7 +78,7 @@ void Orvia::load(const std::string& placementId, Behaviour& owner, LoadListener&
       });
   const bool notStarted = !initialized_;
   sim.deliver(kNet, rule, [this, answer, rule, placementId, notStarted]() mutable {
-    --loadsInFlight_;
+    --loadsInFlight_[placementId];
     const bool filled = rule.fill && !notStarted;
     loaded_[placementId] = filled;
     if (!filled) {
@@ -141,6 +141,19 @@ void Orvia::show(const std::string& placementId, Behaviour& owner, ShowListener&
   sim.deliverNextFrame(kNet, [started]() mutable { started.raise(); });
 }
 
+int Orvia::loadsInFlight() const {
+  int n = 0;
+  for (const auto& [placement, count] : loadsInFlight_) {
+    n += count;
+  }
+  return n;
+}
+
+int Orvia::loadsInFlight(const std::string& placementId) const {
+  const auto it = loadsInFlight_.find(placementId);
+  return it == loadsInFlight_.end() ? 0 : it->second;
+}
+
 // ------------------------------------------------------------------ banner
 
 void Orvia::setBannerPosition(BannerPosition position) {
@@ -152,7 +165,7 @@ void Orvia::loadBanner(const std::string& placementId, Behaviour& owner,
                        BannerLoadOptions options) {
   AdSimulation& sim = simulation();
   ++sim.stats(kNet).requested;
-  ++loadsInFlight_;
+  ++loadsInFlight_[placementId];
   const AdRule rule = sim.ruleFor(kNet, AdFormat::Banner, placementId);
   auto answer = once<bool, std::string>(
       "Orvia.Banner.Load", owner, [options = std::move(options)](bool loaded, std::string message) {
@@ -164,7 +177,7 @@ void Orvia::loadBanner(const std::string& placementId, Behaviour& owner,
       });
   const bool notStarted = !initialized_;
   sim.deliver(kNet, rule, [this, answer, rule, placementId, notStarted]() mutable {
-    --loadsInFlight_;
+    --loadsInFlight_[placementId];
     const bool filled = rule.fill && !notStarted;
     bannerLoaded_[placementId] = filled;
     if (!filled) {
@@ -181,7 +194,7 @@ void Orvia::showBanner(const std::string& placementId, Behaviour& owner, BannerO
     return;
   }
   if (bannerShown_ != placementId) {
-    ++simulation().stats(kNet).shown;
+    ++simulation().stats(kNet).bannersShown;
   }
   bannerShown_ = placementId;
   bannerClicked_ = once<>("Orvia.Banner.Click", owner, [click = std::move(options.clickCallback)] {

@@ -57,8 +57,10 @@ class Orvia : public AdLibrary {
   // id has "rewarded" in it (in any case), else interstitial. Banners have their own calls.
   static AdFormat formatOf(const std::string& placementId);
 
-  // Counted per request, for the benchmark and the tests: loads not yet answered.
-  int loadsInFlight() const { return loadsInFlight_; }
+  // Counted per request, for the benchmark and the tests: loads not yet answered, of every
+  // placement or of one.
+  int loadsInFlight() const;
+  int loadsInFlight(const std::string& placementId) const;
 
  private:
   void updateBannerOnScreen();
@@ -67,7 +69,7 @@ class Orvia : public AdLibrary {
   bool testMode_ = false;
   std::string gameId_;
   std::map<std::string, bool, std::less<>> loaded_;
-  int loadsInFlight_ = 0;
+  std::map<std::string, int, std::less<>> loadsInFlight_;
   BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
   std::map<std::string, bool, std::less<>> bannerLoaded_;
   std::string bannerShown_;                        // placement on screen, empty for none

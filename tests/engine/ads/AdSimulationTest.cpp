@@ -205,8 +205,10 @@ TEST_F(AdSimulationTest, TheSummaryCountsPerNetwork) {
   orvia::Orvia::of(world).load("a", loads);
   orvia::Orvia::of(world).load("b", loads);
   stepSeconds(1);
-  EXPECT_EQ(sim().summary()[2], "Ads Orvia: requested 2, shown 0, failed 2, rewarded 0");
-  EXPECT_EQ(sim().summary()[0], "Ads AdMob: requested 0, shown 0, failed 0, rewarded 0");
+  EXPECT_EQ(sim().summary()[2],
+            "Ads Orvia: requested 2, shown 0, banners shown 0, failed 2, rewarded 0");
+  EXPECT_EQ(sim().summary()[0],
+            "Ads AdMob: requested 0, shown 0, banners shown 0, failed 0, rewarded 0");
 }
 
 }  // namespace
