@@ -130,9 +130,15 @@ void Orvia::show(const std::string& placementId, Behaviour& owner, ShowListener&
                                         });
   const ShownAd ad{kNet,      formatOf(placementId), placementId,
                    testMode_, rule.countdown,        rule.show == ShowOutcome::Skip};
-  const bool presented = sim.present(ad, rule.autoClose, [complete](bool completed) mutable {
-    complete.raise(completed ? CompletionState::Completed : CompletionState::Skipped);
-  });
+  const bool rewarded = ad.format == AdFormat::Rewarded;
+  const bool presented =
+      sim.present(ad, rule.autoClose, [this, complete, rewarded](bool completed) mutable {
+        // Orvia has no reward event: a rewarded placement watched to its end is the reward.
+        if (completed && rewarded) {
+          ++simulation().stats(kNet).rewarded;
+        }
+        complete.raise(completed ? CompletionState::Completed : CompletionState::Skipped);
+      });
   if (!presented) {
     fail(ShowError::AlreadyShowing, "Another full-screen ad is showing");
     return;

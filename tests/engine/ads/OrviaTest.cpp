@@ -137,12 +137,13 @@ TEST_F(OrviaTest, AShownAdCompletesOrIsSkippedAndCarriesTheTestMark) {
     const char* rule;
     bool tapEarly;
     const char* end;
+    int rewardsAfter;  // in the end-of-run counts: only a rewarded ad watched to its end
   };
   const Case cases[] = {
-      {R"({"countdown": 1})", false, "complete Rewarded_Android completed"},
-      {R"({"countdown": 1, "show": "skip"})", true, "complete Rewarded_Android skipped"},
+      {R"({"countdown": 1})", false, "complete Rewarded_Android completed", 1},
+      {R"({"countdown": 1, "show": "skip"})", true, "complete Rewarded_Android skipped", 1},
       {R"({"show": "fail", "errorMessage": "broken"})", false,
-       "show failed Rewarded_Android VIDEO_PLAYER_ERROR broken"},
+       "show failed Rewarded_Android VIDEO_PLAYER_ERROR broken", 1},
   };
   start();
   for (const Case& c : cases) {
@@ -162,6 +163,7 @@ TEST_F(OrviaTest, AShownAdCompletesOrIsSkippedAndCarriesTheTestMark) {
     }
     stepFrames(1);
     EXPECT_EQ(logLines().back(), c.end);
+    EXPECT_EQ(sim().stats(AdNetwork::Orvia).rewarded, c.rewardsAfter);
   }
   // Nothing loaded any more: the show fails at once, reported in the next frame.
   Orvia::of(world).show("Rewarded_Android", *client);
