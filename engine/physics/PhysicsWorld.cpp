@@ -163,13 +163,7 @@ Vector3 PhysicsWorld::depenetration(const Collider& mover) const {
 void PhysicsWorld::stepBody(Rigidbody& body, float dt) {
   Transform& t = body.transform();
   // Later bodies of this step meet this one where it now is.
-  auto resync = [&] {
-    for (const auto& c : body.object().components()) {
-      if (isCollider(*c)) {
-        scene_->sync(static_cast<Collider&>(*c));
-      }
-    }
-  };
+  auto resync = [&] { scene_->sync(t); };
   const bool moved = body.pendingPosition_ || body.pendingRotation_;
   if (body.pendingRotation_) {
     t.setRotation(*std::exchange(body.pendingRotation_, std::nullopt));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,6 +76,11 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool loaded_ = false;
   bool setUpDone_ = false;
+  // alive() && object().activeInHierarchy() as last read, with SceneObject's count of
+  // hierarchy changes at that time: the dispatch loops read it here, beside the flags above,
+  // instead of in the handle table and the object.
+  mutable bool liveInHierarchy_ = false;
+  mutable std::uint64_t liveRead_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

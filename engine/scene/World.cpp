@@ -156,6 +156,8 @@ void World::retireTree(SceneObject& object) {
   }
   object.transform().retire();
   object.retire();
+  // The handles are gone now: what was read of them before counts no more.
+  SceneObject::hierarchyChanged();
 }
 
 void World::keepAcrossLoads(SceneObject& object) {
@@ -191,10 +193,6 @@ std::vector<Ref<SceneObject>> World::findAllWithTag(std::string_view tag) const 
 }
 
 // ---------------------------------------------------------------- lifecycle
-
-bool World::isLive(const Behaviour& b) const {
-  return b.alive() && b.enabled_ && b.object().activeInHierarchy();
-}
 
 std::vector<Behaviour*>& World::withCallback(ComponentType::Callback callback) {
   switch (callback) {

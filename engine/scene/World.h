@@ -337,6 +337,15 @@ T* World::system() const {
   return nullptr;
 }
 
+inline bool World::isLive(const Behaviour& b) const {
+  // Every change that can turn alive() or activeInHierarchy() counts as a hierarchy change.
+  if (b.liveRead_ != SceneObject::hierarchyChanges_) {
+    b.liveInHierarchy_ = b.alive() && b.object().activeInHierarchy();
+    b.liveRead_ = SceneObject::hierarchyChanges_;
+  }
+  return b.enabled_ && b.liveInHierarchy_;
+}
+
 template <class F>
 void World::forEachLiveBehaviour(ComponentType::Callback callback, std::string_view operation,
                                  F&& f) {

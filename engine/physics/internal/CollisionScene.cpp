@@ -1,7 +1,9 @@
 #include "engine/physics/internal/CollisionScene.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
@@ -32,6 +34,9 @@ constexpr float kMinBoxHalf = 1e-4f;    // metres; a flat box keeps this much th
 constexpr float kTerrainSlack = 1e-5f;  // a terrain reaches this fraction of its size past
                                         // its edges, so rays along its far edges meet it
 constexpr float kBoxMargin = 0.001f;    // metres of rounding at a box's edges, inside its faces
+constexpr int kReinsertLevels = 4;      // tree levels above a moved leaf that it is put back from
+constexpr float kLooseBox = 0.5f;       // metres a collision object's box in the tree reaches
+                                        // past its shape, so a small move leaves the tree be
 
 btVector3 bt(Vector3 v) {
   return {v.x, v.y, v.z};
@@ -110,7 +115,85 @@ struct CollisionScene::Impl final : TransformWatcher {
 
     // Rays meet this height field through marchTerrain, not through Bullet.
     bool marched() const { return terrainListed && built.kind == Kind::Terrain; }
+
+    // While in the world: the box the tree holds for it (loose: its shape's box widened by
+    // kLooseBox, set again only when the shape's box leaves it) ...
+    btVector3 looseMin{0, 0, 0};
+    btVector3 looseMax{0, 0, 0};
+    // ... and the box a tree fed the exact box at every move would hold (see Bounds), from
+    // which the world's bounds are taken, so that they do not depend on the loose boxes.
+    btVector3 leafMin{0, 0, 0};
+    btVector3 leafMax{0, 0, 0};
   };
+
+  // The bounds of every collision object in the world, as the union of their leaf boxes; taken
+  // again from all of them when one that touched the bounds shrinks or leaves.
+  struct Bounds {
+    btVector3 min{0, 0, 0};
+    btVector3 max{0, 0, 0};
+    bool stale = true;
+  };
+
+  static bool contains(const btVector3& outerMin, const btVector3& outerMax,
+                       const btVector3& innerMin, const btVector3& innerMax) {
+    return outerMin.x() <= innerMin.x() && outerMin.y() <= innerMin.y() &&
+           outerMin.z() <= innerMin.z() && outerMax.x() >= innerMax.x() &&
+           outerMax.y() >= innerMax.y() && outerMax.z() >= innerMax.z();
+  }
+  static bool overlaps(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+                       const btVector3& bMax) {
+    return aMin.x() <= bMax.x() && aMax.x() >= bMin.x() && aMin.y() <= bMax.y() &&
+           aMax.y() >= bMin.y() && aMin.z() <= bMax.z() && aMax.z() >= bMin.z();
+  }
+
+  // The box of the shape where it is now, grown by the contact threshold, as Bullet's own
+  // update of a moved collision object's box computes it.
+  static void movedBox(const Entry& e, btVector3& lo, btVector3& hi) {
+    e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+  }
+
+  // Whether the entry's leaf box reaches one face of the bounds.
+  bool touchesBounds(const Entry& e) const {
+    for (int i = 0; i < 3; ++i) {
+      if (e.leafMin[i] == bounds.min[i] || e.leafMax[i] == bounds.max[i]) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void growBounds(const Entry& e) {
+    if (!bounds.stale) {
+      bounds.min.setMin(e.leafMin);
+      bounds.max.setMax(e.leafMax);
+    }
+  }
+
+  // The leaf box as Bullet's tree keeps it when given the shape's box lo..hi at every move: a
+  // box that still holds it stays, one that overlaps it is replaced by it widened by the tree's
+  // margin, and one that does not overlap it is replaced by it.
+  void moveLeaf(Entry& e, const btVector3& lo, const btVector3& hi) {
+    if (contains(e.leafMin, e.leafMax, lo, hi)) {
+      return;
+    }
+    const bool shrinks = !bounds.stale && touchesBounds(e);
+    if (overlaps(e.leafMin, e.leafMax, lo, hi)) {
+      const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+      e.leafMin = lo - margin;
+      e.leafMax = hi + margin;
+    } else {
+      e.leafMin = lo;
+      e.leafMax = hi;
+    }
+    if (shrinks) {
+      bounds.stale = true;
+    }
+    growBounds(e);
+  }
 
   static Link& link(Entry& e, std::size_t i) {
     return i < kNearLinks ? e.near[i] : e.far[i - kNearLinks];
@@ -216,7 +299,13 @@ struct CollisionScene::Impl final : TransformWatcher {
     btVector3 push{0, 0, 0};
   };
 
-  Impl() { broadphase.m_deferedcollide = true; }  // no pairs are kept, so none are looked for
+  Impl() {
+    broadphase.m_deferedcollide = true;  // no pairs are kept, so none are looked for
+    // A leaf that moved out of its box goes back into the tree from a few levels above it
+    // instead of from the root: moving many colliders a little each frame stays cheap. The
+    // leaves' boxes, and so the world's bounds, are the same either way.
+    broadphase.m_sets[0].m_lkhd = kReinsertLevels;
+  }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() = default;
@@ -384,6 +473,9 @@ struct CollisionScene::Impl final : TransformWatcher {
 
   void leave(Entry& e) {
     if (e.inWorld) {
+      if (!bounds.stale && touchesBounds(e)) {
+        bounds.stale = true;
+      }
       world.removeCollisionObject(&e.object);
       e.inWorld = false;
     }
@@ -444,10 +536,24 @@ struct CollisionScene::Impl final : TransformWatcher {
     }
     e.object.setWorldTransform(poseOf(e, position, rotation, scale));
     if (e.inWorld) {
-      world.updateSingleAabb(&e.object);
+      btVector3 lo;
+      btVector3 hi;
+      movedBox(e, lo, hi);
+      moveLeaf(e, lo, hi);
+      if (!contains(e.looseMin, e.looseMax, lo, hi)) {
+        const btVector3 loose(kLooseBox, kLooseBox, kLooseBox);
+        e.looseMin = lo - loose;
+        e.looseMax = hi + loose;
+        broadphase.setAabb(e.object.getBroadphaseHandle(), e.looseMin, e.looseMax, &dispatcher);
+      }
     } else {
       world.addCollisionObject(&e.object);
       e.inWorld = true;
+      // The tree holds the shape's own box to start with.
+      const btBroadphaseProxy& proxy = *e.object.getBroadphaseHandle();
+      e.looseMin = e.leafMin = proxy.m_aabbMin;
+      e.looseMax = e.leafMax = proxy.m_aabbMax;
+      growBounds(e);
     }
   }
 
@@ -576,9 +682,9 @@ struct CollisionScene::Impl final : TransformWatcher {
   // How far a ray from origin along unit direction runs before it leaves every collider's
   // bounds for good; 0 when it never enters them. Keeps endless rays finite and precise.
   float reach(Vector3 origin, Vector3 direction) const {
-    btVector3 lo;
-    btVector3 hi;
-    broadphase.getBroadphaseAabb(lo, hi);
+    const Bounds& b = worldBounds();
+    const btVector3& lo = b.min;
+    const btVector3& hi = b.max;
     float nearest = 0.0f;
     float farthest = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 3; ++i) {
@@ -605,6 +711,30 @@ struct CollisionScene::Impl final : TransformWatcher {
 
   Entry& entry(const Collider& c) const { return *entries[c.slot_]; }
 
+  const Bounds& worldBounds() const {
+    if (bounds.stale) {
+      bool any = false;
+      for (const auto& e : entries) {
+        if (!e->inWorld) {
+          continue;
+        }
+        if (any) {
+          bounds.min.setMin(e->leafMin);
+          bounds.max.setMax(e->leafMax);
+        } else {
+          bounds.min = e->leafMin;
+          bounds.max = e->leafMax;
+          any = true;
+        }
+      }
+      if (!any) {
+        bounds.min = bounds.max = btVector3(0, 0, 0);
+      }
+      bounds.stale = false;
+    }
+    return bounds;
+  }
+
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btNullPairCache pairs;
@@ -614,6 +744,7 @@ struct CollisionScene::Impl final : TransformWatcher {
   std::vector<Entry*> dirty;     // entries to look at before the next query
   std::vector<Entry*> terrains;  // looked at before every query: their data may be swapped
   std::uint64_t shapeEditsSeen = ~std::uint64_t{0};
+  mutable Bounds bounds;
 };
 
 CollisionScene::CollisionScene() : impl_(std::make_unique<Impl>()) {}
@@ -630,12 +761,18 @@ void CollisionScene::add(Collider& collider) {
   e->transform = &collider.transform();
   e->object.setUserPointer(e.get());
   collider.slot_ = impl_->entries.size();
-  // The transform's watch data is its first collider's entry; the rest are chained.
+  // The transform's watch data is its first collider's entry; the rest are chained in the
+  // order they were added, which is the order of the object's components.
   Transform& t = collider.transform();
   if (t.watcher() == impl_.get()) {
-    e->nextOnTransform = static_cast<Impl::Entry*>(t.watchData());
+    auto* last = static_cast<Impl::Entry*>(t.watchData());
+    while (last->nextOnTransform != nullptr) {
+      last = last->nextOnTransform;
+    }
+    last->nextOnTransform = e.get();
+  } else {
+    t.setWatcher(impl_.get(), e.get());
   }
-  t.setWatcher(impl_.get(), e.get());
   impl_->queue(*e);
   impl_->entries.push_back(std::move(e));
 }
@@ -727,6 +864,17 @@ void CollisionScene::sync(Collider& collider) {
   Impl::Entry& e = impl_->entry(collider);
   e.queued = false;
   impl_->syncEntry(e);
+}
+
+void CollisionScene::sync(const Transform& transform) {
+  if (transform.watcher() != impl_.get()) {
+    return;
+  }
+  for (auto* e = static_cast<Impl::Entry*>(transform.watchData()); e != nullptr;
+       e = e->nextOnTransform) {
+    e->queued = false;
+    impl_->syncEntry(*e);
+  }
 }
 
 void CollisionScene::tidy() {

@@ -36,6 +36,8 @@ class CollisionScene {
   // Brings every collider's collision object up to date with its object and fields.
   void sync();
   void sync(Collider& collider);
+  // Brings the colliders on the object of this transform up to date, in component order.
+  void sync(const Transform& transform);
   // Keeps the bounding-volume tree in shape; once a frame.
   void tidy();
 
