@@ -1,7 +1,7 @@
 #include "engine/animation/Animation.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -34,7 +34,7 @@ Animation::Animation(const Animation& other)
       playAutomatically_(other.playAutomatically_) {
   entries_.reserve(other.entries_.size());
   for (const Entry& e : other.entries_) {
-    Entry copy{std::make_unique<AnimationState>(*e.state), {}, e.nameHash};
+    Entry copy{std::make_unique<AnimationState>(*e.state), {}, e.nameKey};
     copy.state->rebindOwner(*this);
     entries_.push_back(std::move(copy));
   }
@@ -50,9 +50,18 @@ void Animation::describe(ComponentTypeBuilder<Animation>& t) {
 
 // ---------------------------------------------------------------- clips and states
 
+std::uint64_t Animation::keyOf(std::string_view name) {
+  constexpr std::size_t kBytes = 7;  // the eighth byte holds the length
+  std::uint64_t key = 0;
+  if (!name.empty()) {
+    std::memcpy(&key, name.data(), std::min(name.size(), kBytes));
+  }
+  return key ^ (static_cast<std::uint64_t>(name.size() & 0xff) << 56);
+}
+
 Animation::Entry Animation::makeEntry(std::shared_ptr<const AnimationClip> clip) {
-  const std::size_t hash = std::hash<std::string_view>{}(clip->name());
-  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, hash};
+  const std::uint64_t key = keyOf(clip->name());
+  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, key};
 }
 
 void Animation::setClips(std::vector<std::shared_ptr<const AnimationClip>> clips) {
@@ -107,9 +116,9 @@ void Animation::setClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 Animation::Entry* Animation::find(std::string_view name) {
-  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const std::uint64_t key = keyOf(name);
   for (Entry& e : entries_) {
-    if (e.nameHash == hash && e.state->name() == name) {
+    if (e.nameKey == key && e.state->name() == name) {
       return &e;
     }
   }

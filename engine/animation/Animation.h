@@ -93,8 +93,11 @@ class Animation : public Behaviour {
     std::unique_ptr<AnimationState> state;
     std::vector<std::uint32_t> bindings;  // per bone of the clip, an index into bindings_
     // Of the state's name: a look-up by name reads the state and its clip only on a match.
-    std::size_t nameHash = 0;
+    std::uint64_t nameKey = 0;
   };
+  // The length and first bytes of a name: equal for equal names, and different for nearly
+  // all names that differ, at the cost of two compares.
+  static std::uint64_t keyOf(std::string_view name);
   struct Binding {
     std::string path;
     Ref<Transform> bone;

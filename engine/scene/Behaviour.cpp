@@ -7,7 +7,8 @@ namespace engine {
 Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
 bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && object().activeInHierarchy();
+  // A destroyed behaviour's object is destroyed too, so the liveness read changes nothing.
+  return enabled_ && liveInHierarchy();
 }
 
 void Behaviour::schedule(std::string_view operation, float delaySeconds) {

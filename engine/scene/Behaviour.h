@@ -73,6 +73,9 @@ class Behaviour : public Component {
   friend class World;
   friend class SceneObject;
 
+  // alive() && object().activeInHierarchy(), kept until the hierarchy changes (SceneObject.h).
+  bool liveInHierarchy() const;
+
   bool enabled_ = true;
   bool loaded_ = false;
   bool setUpDone_ = false;

@@ -2,8 +2,17 @@
 
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/internal/SlabPool.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) {
+  return SlabPool::forComponents().allocate(size);
+}
+
+void Component::operator delete(void* place, std::size_t size) {
+  SlabPool::forComponents().deallocate(place, size);
+}
 
 Component::Component() : owner_(SceneObject::constructingOwner()) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,11 @@ class Component : public Tracked {
   // A copy belongs to the object being built (see SceneObject::addComponent).
   Component(const Component& other);
   Component& operator=(const Component&) = delete;
+
+  // Components of one class made one after another lie side by side (see SlabPool), so the
+  // frame's passes over them read memory in order.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* place, std::size_t size);
 
   SceneObject& object() const { return *owner_; }
   Transform& transform() const;

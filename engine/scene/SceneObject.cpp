@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include "engine/scene/World.h"
+#include "engine/scene/internal/SlabPool.h"
 
 namespace engine {
 
@@ -8,6 +9,14 @@ SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this), serial_(world.serials_++) {}
 
 SceneObject::~SceneObject() = default;
+
+void* SceneObject::operator new(std::size_t size) {
+  return SlabPool::forObjects().allocate(size);
+}
+
+void SceneObject::operator delete(void* place, std::size_t size) {
+  SlabPool::forObjects().deallocate(place, size);
+}
 
 SceneObject*& SceneObject::constructingOwner() {
   static SceneObject* owner = nullptr;

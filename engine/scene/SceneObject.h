@@ -25,6 +25,10 @@ class SceneObject : public Tracked {
   SceneObject(World& world, std::string name);
   ~SceneObject() override;
 
+  // Objects made one after another lie side by side, as components do (see Component).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* place, std::size_t size);
+
   World& world() const { return *world_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -95,9 +99,19 @@ class SceneObject : public Tracked {
   mutable std::uint64_t activeRead_ = ~std::uint64_t{0};  // hierarchyChanges_ when last read
   mutable bool activeInHierarchy_ = false;
 
+  friend class Behaviour;
   friend class Component;
   friend class Transform;
 };
+
+inline bool Behaviour::liveInHierarchy() const {
+  // Every change that can turn alive() or activeInHierarchy() counts as a hierarchy change.
+  if (liveRead_ != SceneObject::hierarchyChanges_) {
+    liveInHierarchy_ = alive() && object().activeInHierarchy();
+    liveRead_ = SceneObject::hierarchyChanges_;
+  }
+  return liveInHierarchy_;
+}
 
 template <class T, class... Args>
 T& SceneObject::addComponent(Args&&... args) {

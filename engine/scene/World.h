@@ -338,12 +338,7 @@ T* World::system() const {
 }
 
 inline bool World::isLive(const Behaviour& b) const {
-  // Every change that can turn alive() or activeInHierarchy() counts as a hierarchy change.
-  if (b.liveRead_ != SceneObject::hierarchyChanges_) {
-    b.liveInHierarchy_ = b.alive() && b.object().activeInHierarchy();
-    b.liveRead_ = SceneObject::hierarchyChanges_;
-  }
-  return b.enabled_ && b.liveInHierarchy_;
+  return b.enabled_ && b.liveInHierarchy();
 }
 
 template <class F>

@@ -402,6 +402,30 @@ TEST_F(PhysicsTest, CollidersAreMetWhereTheyAreAfterEveryMoveBetweenQueries) {
   EXPECT_EQ(hit.collider.get(), &b);
 }
 
+TEST_F(PhysicsTest, CollidersMovedALittleAtATimeAreMetWhereTheyAreNotWhereTheyWere) {
+  // Small moves stay within the box the collision tree keeps for a collider; rays must still
+  // see the collider itself, and endless rays must reach one that crept past the others.
+  BoxCollider& still = box("still", {0, 0, 5});
+  BoxCollider& creeper = box("creeper", {2, 0, 5});
+  RaycastHit hit;
+  for (int step = 1; step <= 60; ++step) {
+    const float x = 2 + 0.1f * static_cast<float>(step);
+    creeper.transform().setPosition({x, 0, 5 + 0.05f * static_cast<float>(step)});
+    EXPECT_EQ(firstAlongZ({x - 0.55f, 0, 0}), "") << step;  // just beside its new place
+    ASSERT_TRUE(physics().raycast({x, 0, -100}, Vector3::forward(), hit)) << step;
+    EXPECT_NEAR(hit.distance, 104.5f + 0.05f * static_cast<float>(step), kTolerance) << step;
+  }
+  // Back in small steps: the world's bounds shrink with it, and what is left is still met.
+  for (int step = 59; step >= 0; --step) {
+    creeper.transform().setPosition({2 + 0.1f * static_cast<float>(step), 0, 5});
+  }
+  EXPECT_EQ(firstAlongZ({2, 0, 0}), "creeper");
+  EXPECT_EQ(firstAlongZ({7.5f, 0, 0}), "");
+  ASSERT_TRUE(physics().raycast({0, 0, 100}, Vector3::back(), hit));
+  EXPECT_NEAR(hit.distance, 94.5f, kTolerance);
+  EXPECT_EQ(hit.collider.get(), &still);
+}
+
 TEST_F(PhysicsTest, ACopiedObjectBringsItsCollider) {
   BoxCollider& original = box("crate", {0, 0, 5});
   original.isTrigger = true;
