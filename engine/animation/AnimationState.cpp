@@ -4,8 +4,17 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/math/MathUtil.h"
+#include "engine/scene/internal/SlabPool.h"
 
 namespace engine {
+
+void* AnimationState::operator new(std::size_t size) {
+  return SlabPool::forComponents().allocate(size);
+}
+
+void AnimationState::operator delete(void* place, std::size_t size) {
+  SlabPool::forComponents().deallocate(place, size);
+}
 
 AnimationState::AnimationState(Animation& owner, std::shared_ptr<const AnimationClip> clip)
     : owner_(&owner), clip_(std::move(clip)), wrap_(clip_->wrapMode()) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ class Animation;
 class AnimationState {
  public:
   AnimationState(Animation& owner, std::shared_ptr<const AnimationClip> clip);
+
+  // States made one after another lie side by side, as components do, so the animation pass
+  // reads them in order.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* place, std::size_t size);
 
   const std::string& name() const { return clip_->name(); }
   const std::shared_ptr<const AnimationClip>& clip() const { return clip_; }

@@ -89,6 +89,8 @@ struct CollisionScene::Impl final : TransformWatcher {
 
   struct Entry {
     // What every sync reads, together at the front.
+    bool queued = false;  // to be looked at
+    bool listed = false;  // in `dirty` (perhaps looked at already, by sync(collider))
     Collider* collider = nullptr;
     const Transform* transform = nullptr;
     std::size_t links = 0;  // transforms from the collider's up to the root
@@ -107,8 +109,6 @@ struct CollisionScene::Impl final : TransformWatcher {
     Built built;
     bool inWorld = false;
     bool reported = false;  // the current problem has been logged
-    bool queued = false;    // to be looked at
-    bool listed = false;    // in `dirty` (perhaps looked at already, by sync(collider))
     bool terrainListed = false;
     std::size_t dirtySlot = 0;         // its place in `dirty` while listed
     Entry* nextOnTransform = nullptr;  // the next collider of the same object

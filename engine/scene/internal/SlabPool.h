@@ -19,8 +19,9 @@ class SlabPool {
   SlabPool(const SlabPool&) = delete;
   SlabPool& operator=(const SlabPool&) = delete;
 
-  // The pools of all components and of all scene objects, one each for the process; they
-  // outlive every world, static ones too.
+  // The pools of all components (and the parts they own many of, such as animation states)
+  // and of all scene objects, one each for the process; they outlive every world, static ones
+  // too.
   static SlabPool& forComponents();
   static SlabPool& forObjects();
 
