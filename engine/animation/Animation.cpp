@@ -1,6 +1,7 @@
 #include "engine/animation/Animation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/animation/AnimationSystem.h"
@@ -34,7 +35,7 @@ Animation::Animation(const Animation& other)
       playAutomatically_(other.playAutomatically_) {
   entries_.reserve(other.entries_.size());
   for (const Entry& e : other.entries_) {
-    Entry copy{std::make_unique<AnimationState>(*e.state), {}, e.nameKey};
+    Entry copy{std::unique_ptr<AnimationState>(new AnimationState(*e.state)), {}, e.nameKey};
     copy.state->rebindOwner(*this);
     entries_.push_back(std::move(copy));
   }
@@ -50,17 +51,18 @@ void Animation::describe(ComponentTypeBuilder<Animation>& t) {
 
 // ---------------------------------------------------------------- clips and states
 
-std::uint64_t Animation::keyOf(std::string_view name) {
-  constexpr std::size_t kBytes = 7;  // the eighth byte holds the length
-  std::uint64_t key = 0;
-  if (!name.empty()) {
-    std::memcpy(&key, name.data(), std::min(name.size(), kBytes));
-  }
-  return key ^ (static_cast<std::uint64_t>(name.size() & 0xff) << 56);
+Animation::NameKey Animation::keyOf(std::string_view name) {
+  std::array<char, 2 * sizeof(std::uint64_t)> bytes{};
+  name.copy(bytes.data(), kKeyedLength);
+  bytes.back() = static_cast<char>(name.size() & 0xff);
+  NameKey key;
+  std::memcpy(&key.head, bytes.data(), sizeof key.head);
+  std::memcpy(&key.tail, bytes.data() + sizeof key.head, sizeof key.tail);
+  return key;
 }
 
 Animation::Entry Animation::makeEntry(std::shared_ptr<const AnimationClip> clip) {
-  const std::uint64_t key = keyOf(clip->name());
+  const NameKey key = keyOf(clip->name());
   return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, key};
 }
 
@@ -116,9 +118,9 @@ void Animation::setClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 Animation::Entry* Animation::find(std::string_view name) {
-  const std::uint64_t key = keyOf(name);
+  const NameKey key = keyOf(name);
   for (Entry& e : entries_) {
-    if (e.nameKey == key && e.state->name() == name) {
+    if (e.nameKey == key && (name.size() <= kKeyedLength || e.state->name() == name)) {
       return &e;
     }
   }
@@ -225,6 +227,9 @@ void Animation::setUp() {
 // ---------------------------------------------------------------- frames
 
 void Animation::advance(float deltaTime) {
+  if (enabledStates_ == 0) {
+    return;  // nothing moves, and pose() would find nothing to blend
+  }
   ending_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     AnimationState& s = *entries_[i].state;

@@ -89,15 +89,23 @@ class Animation : public Behaviour {
  private:
   friend class AnimationState;
 
+  // The first bytes and the length of a name: equal for equal names, and for names of up to
+  // kKeyedLength bytes equal only for equal names.
+  struct NameKey {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    bool operator==(const NameKey&) const = default;
+  };
+  static constexpr std::size_t kKeyedLength = 15;
+  static NameKey keyOf(std::string_view name);
+
   struct Entry {
     std::unique_ptr<AnimationState> state;
     std::vector<std::uint32_t> bindings;  // per bone of the clip, an index into bindings_
-    // Of the state's name: a look-up by name reads the state and its clip only on a match.
-    std::uint64_t nameKey = 0;
+    // Of the state's name: a look-up by name reads the state and its clip only for a match
+    // of a long name.
+    NameKey nameKey;
   };
-  // The length and first bytes of a name: equal for equal names, and different for nearly
-  // all names that differ, at the cost of two compares.
-  static std::uint64_t keyOf(std::string_view name);
   struct Binding {
     std::string path;
     Ref<Transform> bone;
@@ -126,6 +134,10 @@ class Animation : public Behaviour {
   void pose();
   void blendLayer(std::size_t begin, std::size_t end);
 
+  // States of entries_ that are enabled, kept by the states themselves: a frame with none has
+  // nothing to move or pose, and reads no state. Declared before entries_, which outlives it
+  // otherwise while its states go.
+  std::size_t enabledStates_ = 0;
   std::vector<std::shared_ptr<const AnimationClip>> clips_;
   std::shared_ptr<const AnimationClip> clip_;
   bool playAutomatically_ = true;

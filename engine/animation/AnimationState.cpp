@@ -19,6 +19,31 @@ void AnimationState::operator delete(void* place, std::size_t size) {
 AnimationState::AnimationState(Animation& owner, std::shared_ptr<const AnimationClip> clip)
     : owner_(&owner), clip_(std::move(clip)), wrap_(clip_->wrapMode()) {}
 
+AnimationState::~AnimationState() {
+  if (enabled_) {
+    --owner_->enabledStates_;
+  }
+}
+
+void AnimationState::rebindOwner(Animation& owner) {
+  // A copy was never counted by the owner of its original.
+  owner_ = &owner;
+  if (enabled_) {
+    ++owner_->enabledStates_;
+  }
+}
+
+void AnimationState::setEnabledFlag(bool enabled) {
+  if (enabled != enabled_) {
+    enabled_ = enabled;
+    if (enabled) {
+      ++owner_->enabledStates_;
+    } else {
+      --owner_->enabledStates_;
+    }
+  }
+}
+
 bool AnimationState::accept(float value, const char* what) const {
   if (std::isfinite(value)) {
     return true;
@@ -78,7 +103,7 @@ float AnimationState::clipTime() const {
 }
 
 void AnimationState::stop() {
-  enabled_ = false;
+  setEnabledFlag(false);
   time_ = 0;
   weight_ = 0;
   aimed_ = false;

@@ -24,6 +24,8 @@ class Animation;
 class AnimationState {
  public:
   AnimationState(Animation& owner, std::shared_ptr<const AnimationClip> clip);
+  ~AnimationState();
+  AnimationState& operator=(const AnimationState&) = delete;
 
   // States made one after another lie side by side, as components do, so the animation pass
   // reads them in order.
@@ -51,7 +53,7 @@ class AnimationState {
   void setNormalizedTime(float normalizedTime);
   bool enabled() const { return enabled_; }
   // Disabling pauses the state where it is; it neither rewinds nor changes the weight.
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled) { setEnabledFlag(enabled); }
 
   // The time within the clip that this state shows, after its wrap mode (seconds).
   float clipTime() const;
@@ -59,8 +61,12 @@ class AnimationState {
  private:
   friend class Animation;
 
-  void rebindOwner(Animation& owner) { owner_ = &owner; }
-  void start() { enabled_ = true; }
+  // Copies are made by their Animation only, which gives each its new owner at once.
+  AnimationState(const AnimationState&) = default;
+  void rebindOwner(Animation& owner);
+  void start() { setEnabledFlag(true); }
+  // Every change of enabled_ goes through here: the owner counts its enabled states.
+  void setEnabledFlag(bool enabled);
   // Disabled, rewound and weightless, aimed nowhere.
   void stop();
   // From the next pass on, moves the weight toward target at one whole weight per fadeLength

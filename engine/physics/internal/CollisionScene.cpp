@@ -682,9 +682,9 @@ struct CollisionScene::Impl final : TransformWatcher {
   // How far a ray from origin along unit direction runs before it leaves every collider's
   // bounds for good; 0 when it never enters them. Keeps endless rays finite and precise.
   float reach(Vector3 origin, Vector3 direction) const {
-    const Bounds& b = worldBounds();
-    const btVector3& lo = b.min;
-    const btVector3& hi = b.max;
+    const Bounds& all = worldBounds();
+    const btVector3& lo = all.min;
+    const btVector3& hi = all.max;
     float nearest = 0.0f;
     float farthest = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 3; ++i) {
