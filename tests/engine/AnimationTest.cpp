@@ -479,4 +479,56 @@ TEST_F(AnimationTest, ClipListsKeepTheStatesOfClipsThatStay) {
                                      "left out"});
 }
 
+TEST_F(AnimationTest, NamesAreToldApartByEveryByteAndTheirLength) {
+  // Names that share their first bytes, differ only in length, or only after byte 15.
+  const std::vector<std::string> names{"run",
+                                       "run2",
+                                       std::string("run\0", 4),
+                                       "wolfRunFastest_A",
+                                       "wolfRunFastest_B",
+                                       "wolfRunFastest_"};
+  Animation& a = model({});
+  for (const std::string& n : names) {
+    a.addClip(makeClip(n, 1));
+  }
+  for (const std::string& n : names) {
+    ASSERT_NE(a.state(n), nullptr) << n;
+    EXPECT_EQ(a.state(n)->name(), n);
+  }
+  EXPECT_EQ(a.state("ru"), nullptr);
+  EXPECT_EQ(a.state("wolfRunFastest_C"), nullptr);
+  EXPECT_EQ(a.state(""), nullptr);
+}
+
+TEST_F(AnimationTest, StatesMoveOnThroughPausesCopiesAndClipChanges) {
+  // A frame with no enabled state skips the model; whatever turns a state on must be seen.
+  Clip walk = makeClip("walk", 10);
+  Animation& a = model({walk, makeClip("run", 10)});
+  a.play("walk");
+  stepFrames(1);
+  a["walk"].setEnabled(false);
+  const float paused = a["walk"].time();
+  stepFrames(2);
+  EXPECT_EQ(a["walk"].time(), paused);
+  a["walk"].setEnabled(true);
+  stepFrames(1);
+  EXPECT_GT(a["walk"].time(), paused);
+
+  a.setClips({makeClip("run", 10), walk});  // run replaced, walk kept and still playing
+  const float kept = a["walk"].time();
+  stepFrames(1);
+  EXPECT_GT(a["walk"].time(), kept);
+
+  Animation& copied = *world.instantiate(a.object()).getComponent<Animation>();
+  a.stop();
+  const float copiedAt = copied["walk"].time();
+  stepFrames(1);
+  EXPECT_GT(copied["walk"].time(), copiedAt);
+  EXPECT_EQ(a["walk"].time(), 0.0f);
+  copied.play("run");  // stops walk in its layer, runs run
+  stepFrames(1);
+  EXPECT_GT(copied["run"].time(), 0.0f);
+  EXPECT_FALSE(copied.isPlaying("walk"));
+}
+
 }  // namespace
