@@ -1,8 +1,9 @@
 #include "engine/ads/AdConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/assets/internal/AssetFiles.h"
+#include "engine/core/InputFile.h"
 
 namespace engine::ads {
 
@@ -29,8 +30,8 @@ AdRule AdConfig::ruleForStart(AdNetwork network) const {
 void AdConfig::addFile(const std::string& text, const std::string& shownName) {
   nlohmann::json o;
   try {
-    o = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception&) {
+    o = AssetFiles::parseJson(text);
+  } catch (const std::exception&) {  // bad syntax, or nested too deep
     throw AdConfigError(shownName + ": not a JSON object");
   }
   if (!o.is_object() || !o.contains("rules") || !o["rules"].is_array() || o.size() != 1) {
@@ -50,13 +51,13 @@ void AdConfig::addFile(const std::string& text, const std::string& shownName) {
 }
 
 void AdConfig::loadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw AdConfigError(file.string() + ": cannot be opened");
+  std::string text;
+  try {
+    text = InputFile::readText(file, kMaxFileBytes);
+  } catch (const InputFile::Error& e) {
+    throw AdConfigError(file.string() + ": " + e.what());
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  addFile(buffer.str(), file.string());
+  addFile(text, file.string());
 }
 
 }  // namespace engine::ads

@@ -23,7 +23,10 @@ class AdConfig {
 
   // Throws AdConfigError naming the rule and field at fault; nothing is added then.
   void addFile(const std::string& text, const std::string& shownName);
+  // Only a regular file of at most kMaxFileBytes is read.
   void loadFile(const std::filesystem::path& file);
+
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
  private:
   std::vector<AdRulePatch> patches_;

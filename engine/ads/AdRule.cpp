@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/internal/AssetFiles.h"
+
 namespace engine::ads {
 namespace {
 
@@ -52,8 +54,8 @@ std::string text(const json& v, const char* key) {
 AdRulePatch AdRulePatch::parse(const std::string& jsonObject) {
   json o;
   try {
-    o = json::parse(jsonObject);
-  } catch (const json::exception&) {
+    o = AssetFiles::parseJson(jsonObject);
+  } catch (const std::exception&) {  // bad syntax, or nested too deep
     fail("not a JSON object");
   }
   if (!o.is_object()) {

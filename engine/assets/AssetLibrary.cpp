@@ -3,30 +3,31 @@
 #include <algorithm>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/internal/ContentPath.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-std::map<std::string, AssetLibrary::Loader>& AssetLibrary::loaders() {
-  static std::map<std::string, Loader> all;
+std::map<std::string, AssetLibrary::Kind>& AssetLibrary::kinds() {
+  static std::map<std::string, Kind> all;
   return all;
 }
 
-bool AssetLibrary::registerKind(std::string suffix, Loader loader) {
-  return loaders().emplace(std::move(suffix), std::move(loader)).second;
+bool AssetLibrary::registerKind(std::string suffix, Loader loader, Checker checker) {
+  return kinds().emplace(std::move(suffix), Kind{std::move(loader), std::move(checker)}).second;
 }
 
 // The loader whose suffix the file name ends with (the longest match), and the name the file
 // gives its asset.
-const AssetLibrary::Loader* AssetLibrary::loaderFor(const std::filesystem::path& file,
-                                                    std::string& stem) {
+const AssetLibrary::Kind* AssetLibrary::kindFor(const std::filesystem::path& file,
+                                                std::string& stem) {
   const std::string filename = file.filename().string();
-  const Loader* best = nullptr;
+  const Kind* best = nullptr;
   std::size_t bestLength = 0;
-  for (const auto& [suffix, loader] : loaders()) {
+  for (const auto& [suffix, kind] : kinds()) {
     if (suffix.size() > bestLength && filename.size() > suffix.size() &&
         filename.ends_with(suffix)) {
-      best = &loader;
+      best = &kind;
       bestLength = suffix.size();
     }
   }
@@ -39,6 +40,10 @@ const AssetLibrary::Loader* AssetLibrary::loaderFor(const std::filesystem::path&
 AssetLibrary::AssetLibrary(const std::filesystem::path& contentRoot,
                            const std::vector<std::filesystem::path>& extraRoots)
     : root_(contentRoot) {
+  realRoots_.push_back(ContentPath::real(contentRoot));
+  for (const auto& extra : extraRoots) {
+    realRoots_.push_back(ContentPath::real(extra));
+  }
   index(contentRoot / "assets", files_);
   index(contentRoot / "resources", resourceFiles_);
   for (const auto& extra : extraRoots) {
@@ -62,33 +67,47 @@ void AssetLibrary::index(const std::filesystem::path& folder,
   std::sort(found.begin(), found.end());  // the same order on every file system
   for (const auto& file : found) {
     std::string stem;
-    if (loaderFor(file, stem) == nullptr) {
+    if (kindFor(file, stem) == nullptr) {
       continue;  // not an asset file (notes, sources of generated assets)
+    }
+    if (!ContentPath::inside(file, realRoots_)) {
+      throw ContentError({shown(file)}, "leads outside the content folder, to " +
+                                            ContentPath::real(file).string());
     }
     auto [it, fresh] = into.emplace(stem, file);
     if (!fresh) {
-      throw ContentError({std::filesystem::relative(file, root_).string()},
-                         "the asset name \"" + stem + "\" is also used by " +
-                             std::filesystem::relative(it->second, root_).string());
+      throw ContentError({shown(file)}, "the asset name \"" + stem + "\" is also used by " +
+                                            shown(it->second));
     }
+  }
+}
+
+std::string AssetLibrary::shown(const std::filesystem::path& file) const {
+  return std::filesystem::relative(file, root_).string();
+}
+
+void AssetLibrary::requireInside(const std::filesystem::path& file) const {
+  if (!realRoots_.empty()) {
+    ContentPath::requireInside(file, realRoots_);
   }
 }
 
 std::shared_ptr<const Asset> AssetLibrary::loadFile(const std::string& name,
                                                     const std::filesystem::path& file) {
   std::string stem;
-  const Loader* loader = loaderFor(file, stem);
-  const std::string shown = std::filesystem::relative(file, root_).string();
+  const Kind* kind = kindFor(file, stem);
   std::shared_ptr<const Asset> asset;
   try {
-    asset = (*loader)(name, file, *this);
+    asset = kind->load(name, file, *this);
   } catch (const ContentError&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    throw ContentError({shown(file)}, "is too large to load into memory");
   } catch (const std::exception& e) {
-    throw ContentError({shown}, e.what());
+    throw ContentError({shown(file)}, e.what());
   }
   if (!asset) {
-    throw ContentError({shown}, "could not be read");
+    throw ContentError({shown(file)}, "could not be read");
   }
   return asset;
 }
@@ -101,6 +120,20 @@ std::shared_ptr<const Asset> AssetLibrary::get(std::string_view name) {
   if (file == files_.end()) {
     throw ContentError({}, "no asset is named \"" + std::string(name) + "\"");
   }
+  // An asset that uses itself, through others or directly, would load for ever.
+  if (auto at = std::find(loading_.begin(), loading_.end(), name); at != loading_.end()) {
+    std::string chain;
+    for (auto it = at; it != loading_.end(); ++it) {
+      chain += *it + " (" + shown(files_.find(*it)->second) + ") uses ";
+    }
+    throw ContentError({shown(file->second)},
+                       "assets that use each other in a cycle: " + chain + std::string(name));
+  }
+  loading_.push_back(file->first);
+  struct Done {
+    std::vector<std::string>& loading;
+    ~Done() { loading.pop_back(); }
+  } done{loading_};
   std::shared_ptr<const Asset> asset = loadFile(file->first, file->second);
   loaded_.emplace(file->first, asset);
   return asset;
@@ -127,7 +160,17 @@ std::shared_ptr<const Asset> AssetLibrary::resource(std::string_view name, Log& 
 
 void AssetLibrary::loadAll() {
   for (const auto& [name, file] : files_) {
-    get(name);
+    std::string stem;
+    const Kind* kind = kindFor(file, stem);
+    if (loaded_.count(name) || !kind->check) {
+      get(name);
+      continue;
+    }
+    try {
+      kind->check(file);
+    } catch (const std::exception& e) {
+      throw ContentError({shown(file)}, e.what());
+    }
   }
 }
 

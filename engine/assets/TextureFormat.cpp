@@ -14,6 +14,7 @@ namespace {
 std::shared_ptr<const Asset> loadPng(const std::string& name, const std::filesystem::path& file,
                                      AssetLibrary& /*library*/) {
   const std::vector<std::uint8_t> bytes = AssetFiles::readBytes(file);
+  AssetFiles::checkImageHeader(bytes.data(), bytes.size(), AssetFiles::kMaxImageSide);
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -29,7 +30,14 @@ std::shared_ptr<const Asset> loadPng(const std::string& name, const std::filesys
       name, width, height, std::vector<std::uint8_t>(pixels.get(), pixels.get() + size));
 }
 
-const bool kRegistered = AssetLibrary::registerKind(".png", loadPng);
+// An image no scene uses is only read up to its header at load: decoding it would cost its
+// whole size in memory for nothing.
+void checkPng(const std::filesystem::path& file) {
+  const std::vector<std::uint8_t> bytes = AssetFiles::readBytes(file);
+  AssetFiles::checkImageHeader(bytes.data(), bytes.size(), AssetFiles::kMaxImageSide);
+}
+
+const bool kRegistered = AssetLibrary::registerKind(".png", loadPng, checkPng);
 
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,9 @@ namespace {
 
 using nlohmann::json;
 
+// Larger than any screen's text; the font renderer draws sizes up to 256 pixels.
+constexpr long long kMaxFontSize = 1000;
+
 Color colorOf(const json& v, const std::string& what) {
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
     throw std::runtime_error(what + " must be [r, g, b] or [r, g, b, a]");
@@ -79,10 +82,12 @@ GuiStyle styleOf(const json& j, const std::string& what, AssetLibrary& library,
       }
       style.name = v.get<std::string>();
     } else if (key == "fontSize") {
-      if (!v.is_number_integer() || v.get<int>() < 0) {
-        throw std::runtime_error(at + " must be a whole number of pixels");
+      const std::optional<long long> size = AssetFiles::toWhole(v, 0, kMaxFontSize);
+      if (!size) {
+        throw std::runtime_error(at + " must be a whole number of pixels from 0 to " +
+                                 std::to_string(kMaxFontSize));
       }
-      style.fontSize = v.get<int>();
+      style.fontSize = static_cast<int>(*size);
     } else if (key == "alignment") {
       const auto& names = textAlignmentNames();
       const std::string name = v.is_string() ? v.get<std::string>() : "";
@@ -92,10 +97,11 @@ GuiStyle styleOf(const json& j, const std::string& what, AssetLibrary& library,
       }
       style.alignment = static_cast<TextAlignment>(it - names.begin());
     } else if (key == "fixedWidth" || key == "fixedHeight") {
-      if (!v.is_number()) {
-        throw std::runtime_error(at + " must be a number of pixels");
+      const std::optional<float> pixels = AssetFiles::toFloat(v);
+      if (!pixels) {
+        throw std::runtime_error(at + " must be a number of pixels within the range of a float");
       }
-      (key == "fixedWidth" ? style.fixedWidth : style.fixedHeight) = v.get<float>();
+      (key == "fixedWidth" ? style.fixedWidth : style.fixedHeight) = *pixels;
     } else if (key == "normal" || key == "hover" || key == "active") {
       readState(v,
                 key == "normal"  ? style.normal

@@ -6,10 +6,9 @@
 // from .clip.json files and drive the nodes by name).
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +16,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/internal/AssetFiles.h"
 #include "engine/assets/internal/ContentPath.h"
+#include "engine/core/InputFile.h"
 #include "engine/render/Model.h"
 
 namespace engine {
@@ -25,6 +25,7 @@ namespace {
 // A file that the glTF names, only beside it: tinygltf hands over the name as written.
 struct Folder {
   std::filesystem::path dir;
+  const AssetLibrary* library;
 };
 
 std::optional<std::filesystem::path> beside(const std::string& name, void* user) {
@@ -32,7 +33,14 @@ std::optional<std::filesystem::path> beside(const std::string& name, void* user)
   if (!confined) {
     return std::nullopt;
   }
-  return static_cast<Folder*>(user)->dir / *confined;
+  const Folder& folder = *static_cast<Folder*>(user);
+  std::filesystem::path p = folder.dir / *confined;
+  try {
+    folder.library->requireInside(p);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+  return p;
 }
 
 bool fileExists(const std::string& name, void* user) {
@@ -49,16 +57,31 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
                    void* user) {
   const auto p = beside(name, user);
   if (!p) {
-    *err = "\"" + name + "\" must name a file beside the model";
+    *err = "\"" + name + "\" must name a file beside the model, inside the content folder";
     return false;
   }
-  std::ifstream in(*p, std::ios::binary);
-  if (!in) {
-    *err = "cannot read \"" + name + "\"";
+  try {
+    *out = InputFile::readBytes(*p, AssetFiles::kMaxBinaryBytes);
+  } catch (const InputFile::Error& e) {
+    *err = "\"" + name + "\" " + e.what();
     return false;
   }
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
+}
+
+// Images are checked from their header before they are decoded, as textures are.
+bool loadImage(tinygltf::Image* image, int index, std::string* err, std::string* warn, int width,
+               int height, const unsigned char* bytes, int size, void* user) {
+  try {
+    AssetFiles::checkImageHeader(bytes, static_cast<std::size_t>(std::max(size, 0)),
+                                 AssetFiles::kMaxImageSide);
+  } catch (const std::runtime_error& e) {
+    if (err != nullptr) {
+      *err = "image " + std::to_string(index) + ": " + e.what();
+    }
+    return false;
+  }
+  return tinygltf::LoadImageData(image, index, err, warn, width, height, bytes, size, user);
 }
 
 bool writeWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&,
@@ -323,10 +346,11 @@ void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node,
 }
 
 std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesystem::path& file,
-                                      AssetLibrary& /*library*/) {
+                                      AssetLibrary& library) {
   const std::vector<std::uint8_t> bytes = AssetFiles::readBytes(file);
   tinygltf::TinyGLTF reader;
-  Folder folder{file.parent_path()};
+  Folder folder{file.parent_path(), &library};
+  reader.SetImageLoader(&loadImage, nullptr);
   reader.SetFsCallbacks({&fileExists, &expandPath, &readWholeFile, &writeWholeFile, &folder});
   tinygltf::Model m;
   std::string err;

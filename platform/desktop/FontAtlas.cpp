@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/InputFile.h"
 
 namespace platform {
 namespace {
 
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 224;  // through U+00FF
+// Larger than any font the system packages install for Latin text.
+constexpr std::size_t kMaxFontBytes = std::size_t{32} << 20;
 
 std::atomic<std::uint64_t> nextImageId{1};
 
@@ -57,13 +59,13 @@ struct FontAtlas::Baked {
 };
 
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the font " + file.string();
+  std::vector<std::uint8_t> data;
+  try {
+    data = engine::InputFile::readBytes(file, kMaxFontBytes);
+  } catch (const engine::InputFile::Error& e) {
+    error = "cannot read the font " + file.string() + ": " + e.what();
     return nullptr;
   }
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   if (data.size() < 12 || stbtt_GetNumberOfFonts(data.data()) < 1 ||
       !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {

@@ -1,9 +1,11 @@
 #include "engine/content/internal/BuildListFile.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/internal/AssetFiles.h"
 #include "engine/assets/internal/ContentPath.h"
 #include "engine/content/internal/JsonFile.h"
 
@@ -11,6 +13,11 @@ namespace engine {
 
 std::vector<BuildListFile::Scene> BuildListFile::read(const std::filesystem::path& root) {
   using nlohmann::json;
+  const std::vector<std::filesystem::path> realRoot{ContentPath::real(root)};
+  if (!ContentPath::inside(root / "build.json", realRoot)) {
+    throw ContentError({"build.json"}, "leads outside the content folder, to " +
+                                           ContentPath::real(root / "build.json").string());
+  }
   const json build = JsonFile::read(root / "build.json", "build.json");
   if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array()) {
     throw ContentError({"build.json"}, "needs a \"scenes\" array");
@@ -24,7 +31,13 @@ std::vector<BuildListFile::Scene> BuildListFile::read(const std::filesystem::pat
         !entry["file"].is_string()) {
       throw ContentError(where, "each scene needs an integer \"index\", a \"name\" and a \"file\"");
     }
-    const int index = entry["index"].get<int>();
+    constexpr long long maxIndex = INT32_MAX;
+    const std::optional<long long> given = AssetFiles::toWhole(entry["index"], 0, maxIndex);
+    if (!given) {
+      throw ContentError(where, "the build index " + entry["index"].dump() + " must be " +
+                                    AssetFiles::wholeRange(0, maxIndex));
+    }
+    const int index = static_cast<int>(*given);
     const std::string name = entry["name"].get<std::string>();
     where.objectPath = "scene " + std::to_string(index);
     if (byIndex.count(index)) {
@@ -37,6 +50,10 @@ std::vector<BuildListFile::Scene> BuildListFile::read(const std::filesystem::pat
     const std::optional<std::filesystem::path> inside = ContentPath::confine(file);
     if (!inside) {
       throw ContentError(where, "\"" + file + "\" is not a path inside the content folder");
+    }
+    if (!ContentPath::inside(root / *inside, realRoot)) {
+      throw ContentError(where, "\"" + file + "\" leads outside the content folder, to " +
+                                    ContentPath::real(root / *inside).string());
     }
     byIndex[index] = {name, file,
                       std::make_shared<const json>(JsonFile::read(root / *inside, file))};

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/assets/internal/AssetFiles.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -36,15 +38,23 @@ void JsonFieldReader::read(bool& out) {
 
 void JsonFieldReader::read(int& out) {
   const json& v = expect(cur().is_number_integer(), "a whole number");
-  const auto n = v.get<long long>();
-  if (n < INT32_MIN || n > INT32_MAX) {
-    fail("the number " + std::to_string(n) + " does not fit in 32 bits");
+  const std::optional<long long> n = AssetFiles::toWhole(v, INT32_MIN, INT32_MAX);
+  if (!n) {
+    fail("the number " + v.dump() + " does not fit in 32 bits");
   }
-  out = static_cast<int>(n);
+  out = static_cast<int>(*n);
 }
 
 void JsonFieldReader::read(float& out) {
-  out = expect(cur().is_number(), "a number").get<float>();
+  out = number(expect(cur().is_number(), "a number"));
+}
+
+float JsonFieldReader::number(const json& v) {
+  const std::optional<float> f = AssetFiles::toFloat(v);
+  if (!f) {
+    fail("the number " + v.dump() + " is beyond the range of a float");
+  }
+  return *f;
 }
 
 void JsonFieldReader::read(std::string& out) {
@@ -165,7 +175,7 @@ std::vector<float> JsonFieldReader::numbers(std::size_t min, std::size_t max) {
     if (!e.is_number()) {
       fail("expected " + what + ", found " + typeOf(e) + " in it");
     }
-    out.push_back(e.get<float>());
+    out.push_back(number(e));
   }
   return out;
 }

@@ -55,6 +55,8 @@ class JsonFieldReader : public FieldReader {
   const nlohmann::json& cur() const { return *stack_.back(); }
   const nlohmann::json& expect(bool ok, const std::string& what);
   std::vector<float> numbers(std::size_t min, std::size_t max);
+  // A number that fits a float; anything larger fails rather than becoming infinite.
+  float number(const nlohmann::json& v);
 
   ContentError::Where where_;
   const ObjectPaths& paths_;

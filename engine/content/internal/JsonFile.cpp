@@ -1,24 +1,23 @@
 #include "engine/content/internal/JsonFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/internal/AssetFiles.h"
+#include "engine/core/InputFile.h"
 
 namespace engine {
 
 nlohmann::json JsonFile::read(const std::filesystem::path& file, const std::string& shown) {
   using nlohmann::json;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw ContentError({shown}, "cannot be opened");
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  std::string text;
   try {
-    return json::parse(text);
+    text = InputFile::readText(file, AssetFiles::kMaxJsonBytes);
+  } catch (const InputFile::Error& e) {
+    throw ContentError({shown}, e.what());
+  }
+  try {
+    return AssetFiles::parseJson(text);
   } catch (const json::parse_error& e) {
     const std::size_t end = std::min<std::size_t>(e.byte, text.size());
     ContentError::Where where{shown};
@@ -30,7 +29,7 @@ nlohmann::json JsonFile::read(const std::filesystem::path& file, const std::stri
       message = message.substr(colon + 2);
     }
     throw ContentError(where, "not valid JSON: " + message);
-  } catch (const json::exception& e) {  // a number beyond what a double holds
+  } catch (const std::exception& e) {  // a number beyond what a double holds, deep nesting
     throw ContentError(ContentError::Where{shown}, std::string("not valid JSON: ") + e.what());
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/assets/internal/AssetFiles.h"
 #include "engine/render/Model.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
@@ -16,6 +17,22 @@ using nlohmann::json;
 std::string nameOf(const json& o, const std::string& otherwise) {
   auto it = o.find("name");
   return it != o.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
+// Deeper than any scene, template or model needs: the walks of an object tree (activation,
+// copying, destruction) go down one call per level.
+constexpr int kMaxDepth = 100;
+
+// Throws when a new child of `parent` would lie deeper than kMaxDepth.
+void checkDepth(const SceneObject* parent, const ContentError::Where& where) {
+  int depth = 1;
+  for (const Transform* t = parent ? &parent->transform() : nullptr; t != nullptr;
+       t = t->parent().tryGet()) {
+    if (++depth > kMaxDepth) {
+      throw ContentError(where, "objects are nested more than " + std::to_string(kMaxDepth) +
+                                    " deep (with templates and models placed in them)");
+    }
+  }
 }
 
 std::string stringOf(const json& v, const ContentError::Where& where, const char* key) {
@@ -123,6 +140,7 @@ SceneObject& SceneBuilder::createObject(const json& o, SceneObject* parent,
   const std::string name = o["name"].get<std::string>();
   const std::string path = parentPath + "/" + name;
   where.objectPath = path;
+  checkDepth(parent, where);
   SceneObject* node = modelNode(parent, name);
   SceneObject& made = node ? *node : world_.createObject(name);
   if (parent != nullptr && !node) {
@@ -193,6 +211,7 @@ void SceneBuilder::expandModel(const json& o, SceneObject& made, const Where& wh
       const Model::Node& n = model->nodes()[i];
       SceneObject& node = world_.createObject(n.name);
       SceneObject& parent = n.parent < 0 ? made : *nodes[static_cast<std::size_t>(n.parent)];
+      checkDepth(&parent, where);
       node.transform().setParent(&parent.transform(), false);
       node.transform().setLocalPosition(n.position);
       node.transform().setLocalRotation(n.rotation);
@@ -254,11 +273,11 @@ void SceneBuilder::applyObjectKeys(const json& o, SceneObject& made, const Where
     made.setTag(stringOf(o["tag"], where, "tag"));
   }
   if (o.contains("layer")) {
-    const json& l = o["layer"];
-    if (!l.is_number_integer() || l.get<long long>() < 0 || l.get<long long>() > 31) {
+    const std::optional<long long> layer = AssetFiles::toWhole(o["layer"], 0, 31);
+    if (!layer) {
       throw ContentError(where, "\"layer\" must be a whole number from 0 to 31");
     }
-    made.setLayer(l.get<int>());
+    made.setLayer(static_cast<int>(*layer));
   }
   if (o.contains("active")) {
     if (!o["active"].is_boolean()) {

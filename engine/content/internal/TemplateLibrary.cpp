@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/internal/ContentPath.h"
 #include "engine/content/internal/JsonFile.h"
 
 namespace engine {
@@ -14,15 +15,24 @@ TemplateLibrary TemplateLibrary::read(const std::filesystem::path& root) {
   if (!std::filesystem::is_directory(folder, ec)) {
     return library;
   }
+  const std::vector<std::filesystem::path> realRoot{ContentPath::real(root)};
+  if (!ContentPath::inside(folder, realRoot)) {
+    throw ContentError({"templates"}, "leads outside the content folder, to " +
+                                          ContentPath::real(folder).string());
+  }
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    if (e.is_regular_file() && e.path().extension() == ".json") {
-      files.push_back(e.path());
+    if (e.path().extension() == ".json") {
+      files.push_back(e.path());  // what is not a regular file is refused when it is read
     }
   }
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
     const std::string shown = "templates/" + f.filename().string();
+    if (!ContentPath::inside(f, realRoot)) {
+      throw ContentError({shown}, "leads outside the content folder, to " +
+                                      ContentPath::real(f).string());
+    }
     nlohmann::json t = JsonFile::read(f, shown);
     if (!t.is_object() || !t.contains("name")) {
       throw ContentError({shown}, "a template holds one object with a \"name\"");
