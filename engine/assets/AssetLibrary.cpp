@@ -76,14 +76,20 @@ void AssetLibrary::index(const std::filesystem::path& folder,
     }
     auto [it, fresh] = into.emplace(stem, file);
     if (!fresh) {
-      throw ContentError({shown(file)}, "the asset name \"" + stem + "\" is also used by " +
-                                            shown(it->second));
+      throw ContentError({shown(file)},
+                         "the asset name \"" + stem + "\" is also used by " + shown(it->second));
     }
   }
 }
 
+// The file as the content names it: links are not resolved, so that a link that leads out is
+// shown where it lies.
 std::string AssetLibrary::shown(const std::filesystem::path& file) const {
-  return std::filesystem::relative(file, root_).string();
+  std::error_code ec;
+  const auto from = std::filesystem::absolute(root_, ec).lexically_normal();
+  const auto to = std::filesystem::absolute(file, ec).lexically_normal();
+  const std::filesystem::path relative = to.lexically_relative(from);
+  return relative.empty() ? file.string() : relative.string();
 }
 
 void AssetLibrary::requireInside(const std::filesystem::path& file) const {

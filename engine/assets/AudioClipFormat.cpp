@@ -1,5 +1,4 @@
 // WAV files (PCM 8, 16, 24 or 32 bit, or 32-bit float) become AudioClips.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -24,13 +23,13 @@ std::uint16_t le16(const std::uint8_t* p) {
 // 16-bit stereo at 44.1 kHz.
 constexpr std::size_t kMaxWavBytes = std::size_t{32} << 20;
 constexpr int kMaxChannels = 8;
-constexpr int kMaxFrequency = 384000;
+constexpr std::uint32_t kMaxFrequency = 384000;
 
 // What the chunks of a WAV file say, and where its samples are.
 struct Wav {
   int format = 0;
   int channels = 0;
-  int frequency = 0;
+  std::uint32_t frequency = 0;
   int bits = 0;
   const std::uint8_t* data = nullptr;
   std::size_t dataSize = 0;
@@ -53,7 +52,7 @@ Wav readHeader(const std::vector<std::uint8_t>& b) {
     if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16) {
       w.format = le16(&b[body]);
       w.channels = le16(&b[body + 2]);
-      w.frequency = static_cast<int>(std::min<std::uint32_t>(le32(&b[body + 4]), INT32_MAX));
+      w.frequency = le32(&b[body + 4]);
       w.bits = le16(&b[body + 14]);
     } else if (std::memcmp(&b[at], "data", 4) == 0) {
       w.data = &b[body];
@@ -61,7 +60,7 @@ Wav readHeader(const std::vector<std::uint8_t>& b) {
     }
     at = body + size + (size & 1);  // chunks are padded to even sizes
   }
-  if (w.data == nullptr || w.format == 0 || w.channels <= 0 || w.frequency <= 0) {
+  if (w.data == nullptr || w.format == 0 || w.channels <= 0 || w.frequency == 0) {
     throw std::runtime_error("the WAV file has no sound data or no format");
   }
   if (w.channels > kMaxChannels) {
@@ -112,7 +111,8 @@ std::shared_ptr<const Asset> loadWav(const std::string& name, const std::filesys
       samples[i] = static_cast<float>(static_cast<std::int32_t>(le32(s))) / 2147483648.0f;
     }
   }
-  return std::make_shared<const AudioClip>(name, w.frequency, w.channels, std::move(samples));
+  return std::make_shared<const AudioClip>(name, static_cast<int>(w.frequency), w.channels,
+                                           std::move(samples));
 }
 
 void checkWav(const std::filesystem::path& file) {

@@ -30,8 +30,8 @@ TemplateLibrary TemplateLibrary::read(const std::filesystem::path& root) {
   for (const auto& f : files) {
     const std::string shown = "templates/" + f.filename().string();
     if (!ContentPath::inside(f, realRoot)) {
-      throw ContentError({shown}, "leads outside the content folder, to " +
-                                      ContentPath::real(f).string());
+      throw ContentError({shown},
+                         "leads outside the content folder, to " + ContentPath::real(f).string());
     }
     nlohmann::json t = JsonFile::read(f, shown);
     if (!t.is_object() || !t.contains("name")) {
