@@ -42,6 +42,83 @@ std::vector<std::uint32_t> decode(const std::string& text) {
   return out;
 }
 
+std::uint32_t be32(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return std::uint32_t{d[at]} << 24 | std::uint32_t{d[at + 1]} << 16 |
+         std::uint32_t{d[at + 2]} << 8 | std::uint32_t{d[at + 3]};
+}
+std::uint16_t be16(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return static_cast<std::uint16_t>(d[at] << 8 | d[at + 1]);
+}
+
+// The table directory and the tables the baker reads lie inside the file, with the sizes their
+// headers give (stb_truetype trusts its input). A font cut short, or one whose directory or
+// glyph index points past its end, is refused here.
+bool tablesFit(const std::vector<std::uint8_t>& d) {
+  if (d.size() < 12) {
+    return false;
+  }
+  const std::size_t count = be16(d, 4);
+  if (12 + 16 * count > d.size()) {
+    return false;
+  }
+  std::map<std::string, std::pair<std::size_t, std::size_t>> tables;  // offset, length
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t record = 12 + 16 * i;
+    const std::size_t offset = be32(d, record + 8);
+    const std::size_t length = be32(d, record + 12);
+    if (offset > d.size() || length > d.size() - offset) {
+      return false;
+    }
+    tables[std::string(reinterpret_cast<const char*>(&d[record]), 4)] = {offset, length};
+  }
+  const auto has = [&](const char* tag, std::size_t minLength) {
+    auto it = tables.find(tag);
+    return it != tables.end() && it->second.second >= minLength;
+  };
+  if (!has("cmap", 4) || !has("head", 54) || !has("hhea", 36) || !has("maxp", 6) ||
+      !has("hmtx", 4) || !has("loca", 2) || !has("glyf", 0)) {
+    return false;
+  }
+  const std::size_t glyphs = be16(d, tables["maxp"].first + 4);
+  const bool longOffsets = be16(d, tables["head"].first + 50) != 0;
+  const std::size_t metrics = be16(d, tables["hhea"].first + 34);
+  if (tables["hmtx"].second < 4 * metrics) {
+    return false;
+  }
+  const auto [loca, locaLength] = tables["loca"];
+  const std::size_t glyfLength = tables["glyf"].second;
+  if (locaLength < (glyphs + 1) * (longOffsets ? 4 : 2)) {
+    return false;
+  }
+  std::size_t previous = 0;
+  for (std::size_t g = 0; g <= glyphs; ++g) {
+    const std::size_t at =
+        longOffsets ? be32(d, loca + 4 * g) : std::size_t{be16(d, loca + 2 * g)} * 2;
+    if (at < previous || at > glyfLength) {
+      return false;
+    }
+    previous = at;
+  }
+  // The character maps' records, and each map's own length.
+  const auto [cmap, cmapLength] = tables["cmap"];
+  const std::size_t maps = be16(d, cmap + 2);
+  if (4 + 8 * maps > cmapLength) {
+    return false;
+  }
+  for (std::size_t i = 0; i < maps; ++i) {
+    const std::size_t sub = be32(d, cmap + 4 + 8 * i + 4);
+    if (sub + 8 > cmapLength) {
+      return false;
+    }
+    const std::uint16_t format = be16(d, cmap + sub);
+    const std::size_t length = format >= 8 ? be32(d, cmap + sub + 4) : be16(d, cmap + sub + 2);
+    if (length > cmapLength - sub) {
+      return false;
+    }
+  }
+  return true;
+}
+
 int glyphIndex(std::uint32_t cp) {
   if (cp < kFirstChar || cp >= kFirstChar + kCharCount) {
     cp = '?';
@@ -67,7 +144,7 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& file, st
     return nullptr;
   }
   stbtt_fontinfo info;
-  if (data.size() < 12 || stbtt_GetNumberOfFonts(data.data()) < 1 ||
+  if (!tablesFit(data) || stbtt_GetNumberOfFonts(data.data()) < 1 ||
       !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
     error = file.string() + " is not a TrueType font";
     return nullptr;

@@ -75,6 +75,70 @@ void mutate(json& j, engine::Random& r) {
   }
 }
 
+// One triangle on a node that has a child; the buffer is embedded.
+const char* kFigure = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"name": "Body", "translation": [1, 0, 0], "mesh": 0, "children": [1]},
+            {"name": "Hand", "translation": [0, 1, 0]}],
+  "meshes": [{"name": "body", "primitives": [{"attributes": {"POSITION": 0}, "indices": 1,
+                                              "material": 0}]}],
+  "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
+  "buffers": [{"byteLength": 44, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA="}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
+                  {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": [1, 1, 0]},
+                {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}]})";
+
+// The figure as a binary glTF: its JSON without the buffer's uri, then the buffer.
+std::string figureGlb() {
+  json j = json::parse(kFigure);
+  j["buffers"][0].erase("uri");
+  std::string text = j.dump();
+  text.resize((text.size() + 3) / 4 * 4, ' ');
+  std::string bin;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) {
+    bin.append(reinterpret_cast<const char*>(&f), sizeof f);
+  }
+  for (const std::uint16_t i : {std::uint16_t{0}, std::uint16_t{1}, std::uint16_t{2},
+                                std::uint16_t{0}}) {  // three indices, padded
+    bin.append(reinterpret_cast<const char*>(&i), sizeof i);
+  }
+  auto le32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  return "glTF" + le32(2) +
+         le32(static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + bin.size())) +
+         le32(static_cast<std::uint32_t>(text.size())) + "JSON" + text +
+         le32(static_cast<std::uint32_t>(bin.size())) + std::string("BIN\0", 4) + bin;
+}
+
+// Damages a file the ways disks, downloads and attackers do: cut short, bytes changed, or a
+// length or size field made huge.
+std::string damage(std::string bytes, engine::Random& r) {
+  const int size = static_cast<int>(bytes.size());
+  switch (r.range(0, 4)) {
+    case 0:
+      bytes.resize(static_cast<std::size_t>(r.range(0, size)));
+      break;
+    case 1:
+      for (int n = r.range(1, 8); n > 0; --n) {
+        bytes[static_cast<std::size_t>(r.range(0, size))] = static_cast<char>(r.range(0, 256));
+      }
+      break;
+    case 2: {  // in the header, where the sizes are
+      const auto at = static_cast<std::size_t>(r.range(0, std::min(size, 64) - 3));
+      const std::uint32_t kHuge[] = {0xffffffffu, 0x7fffffffu, 0x80000000u, 0x00010000u, 0};
+      const std::uint32_t v = kHuge[r.range(0, 5)];
+      for (std::size_t k = 0; k < 4; ++k) {
+        bytes[at + k] = static_cast<char>((v >> (8 * (r.range(0, 2) == 0 ? k : 3 - k))) & 0xff);
+      }
+      break;
+    }
+    default:
+      bytes.insert(static_cast<std::size_t>(r.range(0, size)),
+                   std::string(static_cast<std::size_t>(r.range(1, 64)), '\xff'));
+  }
+  return bytes;
+}
+
 // Broken content of every shape stops with a ContentError; nothing else escapes the loader.
 TEST(ContentFuzzTest, MutatedScenesAndTemplatesNeverEscapeAsAnythingButAContentError) {
   const json scene = json::parse(readFile(kContent / "scenes/Sandbox.json"));
@@ -116,6 +180,9 @@ TEST(ContentFuzzTest, MutatedAssetFilesGiveAContentError) {
                       [[0, 0, 1, 0], [1, 0, 2, 0]], "rotation": [[0, 0, 90, 0]]}}})")},
       {"assets/fuzz.terrain.json",
        json::parse(R"({"size": [10, 2, 10], "resolution": 2, "heights": [0, 0.5, 1, 0.2]})")},
+      {"assets/wolf.model.json", json::parse(readFile(kContent / "assets/models/wolf.model.json"))},
+      {"assets/figure.gltf", json::parse(kFigure)},
+      {"assets/fuzz.settings.json", json::parse(R"({"storeHost": "play.google.com"})")},
   };
   engine::Random random(99);
   for (const auto& f : kFiles) {
@@ -158,6 +225,48 @@ TEST(ContentFuzzTest, DamagedFileBytesGiveAContentError) {
     } catch (const std::exception& e) {
       ADD_FAILURE() << "round " << round << ": " << e.what();
     }
+  }
+}
+
+// Images, sounds and binary models, damaged, load or give a ContentError, and never read
+// outside their bytes (the sanitizer build sees to that).
+TEST(ContentFuzzTest, DamagedImagesSoundsAndModelsGiveAContentError) {
+  const std::filesystem::path generated =
+      std::filesystem::path(STAGBOW_GENERATED_CONTENT) / "assets";
+  const struct {
+    const char* file;
+    const char* name;
+    std::string original;
+  } kFiles[] = {
+      {"assets/fuzz.png", "fuzz", readFile(generated / "ui/bloodOverlay.png")},
+      {"assets/fuzz.wav", "fuzz", readFile(generated / "sounds/buttonClick.wav")},
+      {"assets/fuzz.glb", "fuzz", figureGlb()},
+      {"assets/fuzz.gltf", "fuzz", kFigure},
+  };
+  engine::Random random(31);
+  for (const auto& f : kFiles) {
+    ASSERT_FALSE(f.original.empty()) << f.file;
+    {
+      ContentFolder folder;
+      folder.write(f.file, f.original);
+      engine::AssetLibrary library(folder.path());
+      ASSERT_NO_THROW(library.get(f.name)) << f.file << " does not load undamaged";
+    }
+    int refused = 0;
+    for (int round = 0; round < 120; ++round) {
+      ContentFolder folder;
+      folder.write(f.file, damage(f.original, random));
+      try {
+        engine::AssetLibrary library(folder.path());
+        library.loadAll();
+        library.get(f.name);  // decoded in full, not only checked
+      } catch (const ContentError&) {
+        ++refused;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << f.file << " round " << round << ": " << e.what();
+      }
+    }
+    EXPECT_GT(refused, 0) << f.file;
   }
 }
 
