@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/Random.h"
 #include "support/TempDir.h"
 
 using engine::Rect;
@@ -109,6 +110,40 @@ TEST(FontAtlasFile, AFileThatIsNoFontIsRefusedWithAMessage) {
   EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
   EXPECT_FALSE(FontAtlas::load(dir / "missing.ttf", error));
   EXPECT_NE(error.find("cannot read the font"), std::string::npos) << error;
+}
+
+// A font cut short anywhere, or one whose table directory points past its end, is refused
+// before the baker reads it (it trusts the offsets it is given).
+TEST(FontAtlasFile, AFontCutShortOrPointingPastItsEndIsRefused) {
+  std::ifstream in(FontAtlas::kDefaultFont, std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (font.empty()) {
+    GTEST_SKIP() << FontAtlas::kDefaultFont << " is not installed";
+  }
+  test::TempDir dir;
+  engine::Random random(5);
+  const std::size_t tables =
+      static_cast<std::uint8_t>(font[4]) << 8 | static_cast<std::uint8_t>(font[5]);
+  for (int round = 0; round < 200; ++round) {
+    std::string damaged = font;
+    if (round % 2 == 0) {
+      damaged.resize(static_cast<std::size_t>(random.range(0, static_cast<int>(font.size()))));
+    } else {  // a table's offset or length made huge
+      const std::size_t record =
+          12 + 16 * static_cast<std::size_t>(random.range(0, static_cast<int>(tables)));
+      const std::size_t field = record + (random.range(0, 2) == 0 ? 8 : 12);
+      damaged[field] = '\x7f';
+    }
+    std::ofstream(dir / "font.ttf", std::ios::binary | std::ios::trunc) << damaged;
+    std::string error;
+    std::unique_ptr<FontAtlas> loaded = FontAtlas::load(dir / "font.ttf", error);
+    if (loaded) {  // cut after the tables the baker reads: it must work
+      EXPECT_GT(loaded->image(20).width, 0);
+      EXPECT_GE(loaded->lineWidth("Stagbow", 20), 0.0f);
+    } else {
+      EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace
