@@ -60,7 +60,8 @@ void AssetLibrary::index(const std::filesystem::path& folder,
   }
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
-    if (entry.is_regular_file()) {
+    // What is neither a folder nor a regular file (a FIFO, a device) is refused when read.
+    if (!entry.is_directory()) {
       found.push_back(entry.path());
     }
   }

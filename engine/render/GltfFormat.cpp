@@ -7,6 +7,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -121,7 +122,17 @@ Quaternion fromColumns(const Vector3 c[3]) {
   return q.normalized();
 }
 
+// Numbers the model gives as doubles, all finite and within the float range they are kept in.
+bool fitFloats(const std::vector<double>& values) {
+  return std::all_of(values.begin(), values.end(),
+                     [](double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; });
+}
+
 void readPose(const tinygltf::Node& n, Model::Node& out) {
+  if (!fitFloats(n.matrix) || !fitFloats(n.translation) || !fitFloats(n.rotation) ||
+      !fitFloats(n.scale)) {
+    throw std::runtime_error("node \"" + n.name + "\" has a pose beyond the range of a float");
+  }
   if (n.matrix.size() == 16) {
     const std::vector<double>& m = n.matrix;  // column by column
     Vector3 columns[3];
@@ -334,6 +345,9 @@ void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node,
     if (p.material >= 0 && p.material < static_cast<int>(m.materials.size())) {
       const tinygltf::PbrMetallicRoughness& pbr =
           m.materials[static_cast<std::size_t>(p.material)].pbrMetallicRoughness;
+      if (!fitFloats(pbr.baseColorFactor)) {
+        throw std::runtime_error("a material's base colour is beyond the range of a float");
+      }
       if (pbr.baseColorFactor.size() == 4) {
         part.color = {
             static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),

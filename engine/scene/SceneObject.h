@@ -191,15 +191,19 @@ Ref<T> SceneObject::getComponentInParent(bool includeInactive) const {
   return {};
 }
 
+// Depth first, each object before its children, without a call per level.
 void SceneObject::visitTree(bool includeInactive, const auto& visit) const {
-  if (!includeInactive && !activeInHierarchy()) {
-    return;
-  }
-  if (!visit(*this)) {
-    return;
-  }
-  for (const Transform* child : transform_.children()) {
-    child->object().visitTree(includeInactive, visit);
+  std::vector<const SceneObject*> pending{this};
+  while (!pending.empty()) {
+    const SceneObject& o = *pending.back();
+    pending.pop_back();
+    if ((!includeInactive && !o.activeInHierarchy()) || !visit(o)) {
+      continue;
+    }
+    const std::vector<Transform*>& children = o.transform_.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      pending.push_back(&(*it)->object());
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/scene/SceneObject.h"
 
@@ -24,31 +25,46 @@ void Transform::setRotation(Quaternion q) {
   changed();
 }
 
+// Depth first, parents before children, without a call per level: trees of any depth.
 void Transform::markStale() {
-  stale_ = true;
-  if (watcher_ != nullptr) {
-    watcher_->moved(*this);
-  }
-  for (Transform* child : children_) {
-    if (!child->stale_) {
-      child->markStale();
+  std::vector<Transform*> pending{this};
+  while (!pending.empty()) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    if (t != this && t->stale_) {
+      continue;
+    }
+    t->stale_ = true;
+    if (t->watcher_ != nullptr) {
+      t->watcher_->moved(*t);
+    }
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) {
+      pending.push_back(*it);
     }
   }
 }
 
-// The same arithmetic, in the same order, as composing the chain on every call did.
+// The same arithmetic, in the same order, as composing the chain on every call did: the stale
+// ancestors first, from the top, without a call per level.
 void Transform::recompute() const {
-  if (parent_ == nullptr) {
-    worldPosition_ = localPosition_;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
-  } else {
-    parent_->refresh();
-    worldPosition_ = parent_->transformPoint(localPosition_);
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = Vector3::scale(parent_->worldScale_, localScale_);
+  std::vector<const Transform*> chain{this};
+  for (const Transform* t = parent_; t != nullptr && t->stale_; t = t->parent_) {
+    chain.push_back(t);
   }
-  stale_ = false;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform& t = **it;
+    const Transform* parent = t.parent_;
+    if (parent == nullptr) {
+      t.worldPosition_ = t.localPosition_;
+      t.worldRotation_ = t.localRotation_;
+      t.worldScale_ = t.localScale_;
+    } else {
+      t.worldPosition_ = parent->transformPoint(t.localPosition_);
+      t.worldRotation_ = parent->worldRotation_ * t.localRotation_;
+      t.worldScale_ = Vector3::scale(parent->worldScale_, t.localScale_);
+    }
+    t.stale_ = false;
+  }
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {

@@ -102,7 +102,29 @@ SceneObject& World::instantiate(const SceneObject& original, Vector3 position,
   return *copy;
 }
 
+// Depth first, each object before its children, as a recursive copy would go, but without a
+// call per level: trees of any depth.
 SceneObject& World::copyTree(const SceneObject& original, Transform* parent, CloneMap& map) {
+  SceneObject* top = nullptr;
+  std::vector<std::pair<const SceneObject*, Transform*>> pending{{&original, parent}};
+  while (!pending.empty()) {
+    const auto [from, under] = pending.back();
+    pending.pop_back();
+    SceneObject& copy = copyOne(*from, under, map);
+    if (top == nullptr) {
+      top = &copy;
+    }
+    const std::vector<Transform*>& children = from->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if ((*it)->object().alive()) {
+        pending.emplace_back(&(*it)->object(), &copy.transform());
+      }
+    }
+  }
+  return *top;
+}
+
+SceneObject& World::copyOne(const SceneObject& original, Transform* parent, CloneMap& map) {
   SceneObject& copy = createObject(original.name());
   map.add(original, copy);
   map.add(original.transform(), copy.transform());
@@ -124,11 +146,6 @@ SceneObject& World::copyTree(const SceneObject& original, Transform* parent, Clo
       log_.write("Cannot copy a " + engine::typeName(typeid(from)) + " of " + original.path());
     }
   }
-  for (const Transform* child : original.transform().children()) {
-    if (child->object().alive()) {
-      copyTree(child->object(), &copy.transform(), map);
-    }
-  }
   return copy;
 }
 
@@ -145,17 +162,29 @@ void World::destroyNow(SceneObject& object) {
   needsCompaction_ = true;
 }
 
+// Every object of the tree is marked destroyed, then each is retired after its children, as a
+// recursive walk would, but without a call per level.
 void World::retireTree(SceneObject& object) {
-  object.destroyed_ = true;
+  // Each object, then its children from the last: read backwards, children come first.
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> pending{&object};
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    o->destroyed_ = true;
+    order.push_back(o);
+    for (Transform* child : o->transform().children()) {
+      pending.push_back(&child->object());
+    }
+  }
   SceneObject::hierarchyChanged();
-  for (Transform* child : object.transform().children()) {
-    retireTree(child->object());
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    for (auto& c : (*it)->components_) {
+      c->retire();
+    }
+    (*it)->transform().retire();
+    (*it)->retire();
   }
-  for (auto& c : object.components_) {
-    c->retire();
-  }
-  object.transform().retire();
-  object.retire();
   // The handles are gone now: what was read of them before counts no more.
   SceneObject::hierarchyChanged();
 }

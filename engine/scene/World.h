@@ -200,6 +200,7 @@ class World {
   void retireTree(SceneObject& object);
   void compact();
   SceneObject& copyTree(const SceneObject& original, Transform* parent, class CloneMap& map);
+  SceneObject& copyOne(const SceneObject& original, Transform* parent, class CloneMap& map);
   bool isLive(const Behaviour& b) const;
   // By index: a system may be added while the systems run (audio first used in a GUI pass).
   template <class F>

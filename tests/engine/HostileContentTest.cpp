@@ -142,6 +142,12 @@ const struct {
        std::filesystem::create_directories(content.path() / "scenes/Start.json");
      },
      {"scenes/Start.json", "folder"}},
+    {"a sound that is a FIFO",
+     [](const ContentFolder& content, const TempDir&) {
+       std::filesystem::create_directories(content.path() / "assets");
+       ASSERT_EQ(::mkfifo((content.path() / "assets/s.wav").c_str(), 0600), 0);
+     },
+     {"assets/s.wav", "pipe"}},
     {"a template that is a folder",
      [](const ContentFolder& content, const TempDir&) {
        std::filesystem::create_directories(content.path() / "templates/Big.json");
