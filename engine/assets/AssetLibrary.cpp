@@ -17,7 +17,7 @@ bool AssetLibrary::registerKind(std::string suffix, Loader loader, Checker check
   return kinds().emplace(std::move(suffix), Kind{std::move(loader), std::move(checker)}).second;
 }
 
-// The loader whose suffix the file name ends with (the longest match), and the name the file
+// The kind whose suffix the file name ends with (the longest match), and the name the file
 // gives its asset.
 const AssetLibrary::Kind* AssetLibrary::kindFor(const std::filesystem::path& file,
                                                 std::string& stem) {
