@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "engine/ads/AdConfig.h"
+#include "support/TempDir.h"
 
 namespace test {
 namespace {
@@ -69,6 +73,8 @@ TEST(AdConfigTest, BadRulesAreRefusedWithTheFieldNamed) {
       {R"({"latency": -1})", "\"latency\" must be seconds"},
       {R"({"latencyFrames": 0})", "\"latencyFrames\" must be a whole number"},
       {R"({"errorCode": 1.5})", "\"errorCode\" must be a whole number"},
+      {R"({"errorCode": 18446744073709551615})", "\"errorCode\" must be a whole number"},
+      {R"({"latencyFrames": 18446744073709551615})", "\"latencyFrames\" must be a whole number"},
       {R"({"show": "maybe"})", "\"show\" must be one of"},
       {R"({"startFails": 1})", "\"startFails\" must be true or false"},
       {R"({"fil": true})", "unexpected \"fil\""},
@@ -98,6 +104,30 @@ TEST(AdConfigTest, AFileWithABadRuleAddsNothingAndNamesTheRule) {
   }
   EXPECT_FALSE(config.ruleFor(AdNetwork::Orvia, AdFormat::Banner, "").fill);
   EXPECT_THROW(config.addFile(R"({"rule": []})", "ads.json"), AdConfigError);
+}
+
+// The ad configuration is read like content: a regular file within its size limit, nested no
+// deeper than content may be.
+TEST(AdConfigTest, AFileThatIsNotARegularFileWithinTheLimitsIsRefused) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  std::ofstream(dir / "big.json") << std::string(AdConfig::kMaxFileBytes + 1, ' ');
+  std::ofstream(dir / "deep.json") << std::string(100000, '[') << std::string(100000, ']');
+  const std::pair<std::string, const char*> cases[] = {
+      {"fifo.json", "pipe"},
+      {"big.json", "larger than 1 MB"},
+      {"deep.json", "not a JSON object"},
+  };
+  for (const auto& [file, word] : cases) {
+    SCOPED_TRACE(file);
+    AdConfig config;
+    try {
+      config.loadFile(dir / file);
+      ADD_FAILURE() << "read";
+    } catch (const AdConfigError& e) {
+      EXPECT_NE(std::string(e.what()).find(word), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
