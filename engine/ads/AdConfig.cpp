@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/internal/AssetFiles.h"
-#include "engine/core/InputFile.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine::ads {
 
@@ -53,9 +53,9 @@ void AdConfig::addFile(const std::string& text, const std::string& shownName) {
 void AdConfig::loadFile(const std::filesystem::path& file) {
   std::string text;
   try {
-    text = InputFile::readText(file, kMaxFileBytes);
-  } catch (const InputFile::Error& e) {
-    throw AdConfigError(file.string() + ": " + e.what());
+    text = RegularFile::read(file, kMaxFileBytes);
+  } catch (const RegularFile::Error& e) {
+    throw AdConfigError(file.string() + ": " + e.reason());
   }
   addFile(text, file.string());
 }

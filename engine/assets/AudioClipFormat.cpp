@@ -6,7 +6,7 @@
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AudioClip.h"
-#include "engine/core/InputFile.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -81,7 +81,7 @@ Wav readHeader(const std::vector<std::uint8_t>& b) {
 }
 
 std::vector<std::uint8_t> readWavFile(const std::filesystem::path& file) {
-  return InputFile::readBytes(file, kMaxWavBytes);
+  return RegularFile::readBytes(file, kMaxWavBytes);
 }
 
 std::shared_ptr<const Asset> loadWav(const std::string& name, const std::filesystem::path& file,

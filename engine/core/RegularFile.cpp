@@ -46,11 +46,11 @@ std::string kindOf(mode_t mode) {
   return "not a regular file";
 }
 
-}  // namespace
-
-std::string RegularFile::read(const std::filesystem::path& file, std::size_t maxBytes) {
+template <class Buffer>
+Buffer readAll(const std::filesystem::path& file, std::size_t maxBytes) {
+  using Error = RegularFile::Error;
   const std::string name = "\"" + file.string() + "\"";
-  auto fail = [&](const std::string& why) { return Error(name + ": " + why); };
+  auto fail = [&](const std::string& why) { return Error(name, why); };
   // Non-blocking, so that opening a FIFO with no writer returns at once; the type is checked
   // on the opened file itself, so it cannot change between the check and the read.
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -68,7 +68,7 @@ std::string RegularFile::read(const std::filesystem::path& file, std::size_t max
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     throw fail(tooLarge);
   }
-  std::string bytes;
+  Buffer bytes;
   try {
     bytes.resize(static_cast<std::size_t>(info.st_size));
   } catch (const std::bad_alloc&) {
@@ -100,6 +100,17 @@ std::string RegularFile::read(const std::filesystem::path& file, std::size_t max
   }
   bytes.resize(used);
   return bytes;
+}
+
+}  // namespace
+
+std::string RegularFile::read(const std::filesystem::path& file, std::size_t maxBytes) {
+  return readAll<std::string>(file, maxBytes);
+}
+
+std::vector<std::uint8_t> RegularFile::readBytes(const std::filesystem::path& file,
+                                                 std::size_t maxBytes) {
+  return readAll<std::vector<std::uint8_t>>(file, maxBytes);
 }
 
 }  // namespace engine

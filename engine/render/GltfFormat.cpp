@@ -17,7 +17,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/internal/AssetFiles.h"
 #include "engine/assets/internal/ContentPath.h"
-#include "engine/core/InputFile.h"
+#include "engine/core/RegularFile.h"
 #include "engine/render/Model.h"
 
 namespace engine {
@@ -62,9 +62,9 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
     return false;
   }
   try {
-    *out = InputFile::readBytes(*p, AssetFiles::kMaxBinaryBytes);
-  } catch (const InputFile::Error& e) {
-    *err = "\"" + name + "\" " + e.what();
+    *out = RegularFile::readBytes(*p, AssetFiles::kMaxBinaryBytes);
+  } catch (const RegularFile::Error& e) {
+    *err = "\"" + name + "\" " + e.reason();
     return false;
   }
   return true;

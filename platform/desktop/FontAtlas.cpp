@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/core/InputFile.h"
+#include "engine/core/RegularFile.h"
 
 namespace platform {
 namespace {
@@ -138,9 +138,9 @@ struct FontAtlas::Baked {
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& file, std::string& error) {
   std::vector<std::uint8_t> data;
   try {
-    data = engine::InputFile::readBytes(file, kMaxFontBytes);
-  } catch (const engine::InputFile::Error& e) {
-    error = "cannot read the font " + file.string() + ": " + e.what();
+    data = engine::RegularFile::readBytes(file, kMaxFontBytes);
+  } catch (const engine::RegularFile::Error& e) {
+    error = "cannot read the font " + file.string() + ": " + e.reason();
     return nullptr;
   }
   stbtt_fontinfo info;

@@ -135,7 +135,7 @@ const struct {
        std::filesystem::remove(content.path() / "scenes/Start.json");
        ASSERT_EQ(::mkfifo((content.path() / "scenes/Start.json").c_str(), 0600), 0);
      },
-     {"scenes/Start.json", "pipe"}},
+     {"scenes/Start.json", "a FIFO"}},
     {"a scene file that is a folder",
      [](const ContentFolder& content, const TempDir&) {
        std::filesystem::remove(content.path() / "scenes/Start.json");
@@ -147,7 +147,7 @@ const struct {
        std::filesystem::create_directories(content.path() / "assets");
        ASSERT_EQ(::mkfifo((content.path() / "assets/s.wav").c_str(), 0600), 0);
      },
-     {"assets/s.wav", "pipe"}},
+     {"assets/s.wav", "a FIFO"}},
     {"a template that is a folder",
      [](const ContentFolder& content, const TempDir&) {
        std::filesystem::create_directories(content.path() / "templates/Big.json");
@@ -155,10 +155,10 @@ const struct {
      {"templates/Big.json", "folder"}},
     {"a build list beyond the size limit",
      file("build.json", std::string(kBuild) + std::string(16 << 20, ' ')),
-     {"build.json", "larger than 16 MB"}},
+     {"build.json", "larger than the limit of 16777216 bytes"}},
     {"a skin beyond the size limit",
      file("assets/big.skin.json", std::string(17 << 20, ' ')),
-     {"assets/big.skin.json", "larger than 16 MB"}},
+     {"assets/big.skin.json", "larger than the limit of 16777216 bytes"}},
     // Nesting.
     {"objects nested 10000 deep",
      file("scenes/Start.json", nested(10000)),

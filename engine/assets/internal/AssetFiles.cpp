@@ -9,12 +9,12 @@
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/internal/ContentPath.h"
-#include "engine/core/InputFile.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
 std::vector<std::uint8_t> AssetFiles::readBytes(const std::filesystem::path& file) {
-  return InputFile::readBytes(file, kMaxBinaryBytes);
+  return RegularFile::readBytes(file, kMaxBinaryBytes);
 }
 
 void AssetFiles::checkImageHeader(const std::uint8_t* bytes, std::size_t size, int maxSide) {
@@ -45,7 +45,7 @@ nlohmann::json AssetFiles::parseJson(std::string_view text) {
 }
 
 nlohmann::json AssetFiles::readJson(const std::filesystem::path& file) {
-  const std::string text = InputFile::readText(file, kMaxJsonBytes);
+  const std::string text = RegularFile::read(file, kMaxJsonBytes);
   try {
     return parseJson(text);
   } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number out of range

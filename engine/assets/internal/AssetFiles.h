@@ -21,7 +21,7 @@ class AssetFiles {
   static constexpr std::size_t kMaxJsonBytes = std::size_t{16} << 20;
   static constexpr std::size_t kMaxBinaryBytes = std::size_t{64} << 20;
 
-  // Only regular files within the limits are read (see InputFile).
+  // Only regular files within the limits are read (see RegularFile).
   // Deeper nesting than any content needs; it would only make recursive walks of the tree (the
   // library's own among them) run out of stack.
   static constexpr int kMaxJsonDepth = 512;

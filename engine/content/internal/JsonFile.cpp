@@ -4,7 +4,7 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/internal/AssetFiles.h"
-#include "engine/core/InputFile.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
@@ -12,9 +12,9 @@ nlohmann::json JsonFile::read(const std::filesystem::path& file, const std::stri
   using nlohmann::json;
   std::string text;
   try {
-    text = InputFile::readText(file, AssetFiles::kMaxJsonBytes);
-  } catch (const InputFile::Error& e) {
-    throw ContentError({shown}, e.what());
+    text = RegularFile::read(file, AssetFiles::kMaxJsonBytes);
+  } catch (const RegularFile::Error& e) {
+    throw ContentError({shown}, e.reason());
   }
   try {
     return AssetFiles::parseJson(text);

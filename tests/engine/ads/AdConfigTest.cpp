@@ -114,8 +114,8 @@ TEST(AdConfigTest, AFileThatIsNotARegularFileWithinTheLimitsIsRefused) {
   std::ofstream(dir / "big.json") << std::string(AdConfig::kMaxFileBytes + 1, ' ');
   std::ofstream(dir / "deep.json") << std::string(100000, '[') << std::string(100000, ']');
   const std::pair<std::string, const char*> cases[] = {
-      {"fifo.json", "pipe"},
-      {"big.json", "larger than 1 MB"},
+      {"fifo.json", "a FIFO"},
+      {"big.json", "larger than the limit of 1048576 bytes"},
       {"deep.json", "not a JSON object"},
   };
   for (const auto& [file, word] : cases) {

@@ -1,4 +1,4 @@
-#include "engine/core/InputFile.h"
+#include "engine/core/RegularFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,23 +7,23 @@
 
 #include "support/TempDir.h"
 
-using engine::InputFile;
+using engine::RegularFile;
 
 namespace test {
 namespace {
 
-TEST(InputFileTest, ReadsARegularFileWithinItsLimit) {
+TEST(RegularFileTest, ReadsARegularFileWithinItsLimit) {
   TempDir dir;
   std::ofstream(dir / "a.txt", std::ios::binary) << std::string("ab\0c", 4);
-  EXPECT_EQ(InputFile::readText(dir / "a.txt", 4), std::string("ab\0c", 4));
-  EXPECT_EQ(InputFile::readBytes(dir / "a.txt", 4).size(), 4u);
+  EXPECT_EQ(RegularFile::read(dir / "a.txt", 4), std::string("ab\0c", 4));
+  EXPECT_EQ(RegularFile::readBytes(dir / "a.txt", 4).size(), 4u);
   std::ofstream(dir / "empty.txt", std::ios::binary);
-  EXPECT_EQ(InputFile::readText(dir / "empty.txt", 0), "");
+  EXPECT_EQ(RegularFile::read(dir / "empty.txt", 0), "");
 }
 
 // Every input that is not a readable regular file within the limit is refused at once, with
 // a message that says why.
-TEST(InputFileTest, RefusesWhatIsNotARegularFileWithinTheLimit) {
+TEST(RegularFileTest, RefusesWhatIsNotARegularFileWithinTheLimit) {
   TempDir dir;
   std::ofstream(dir / "big.txt", std::ios::binary) << std::string(2048, 'x');
   std::filesystem::create_directory(dir / "folder");
@@ -33,20 +33,20 @@ TEST(InputFileTest, RefusesWhatIsNotARegularFileWithinTheLimit) {
     std::size_t limit;
     const char* word;
   } kCases[] = {
-      {dir / "big.txt", 2047, "larger than 2047 bytes"},
-      {dir / "big.txt", 1024, "larger than 1 kB"},
-      {dir / "folder", 1024, "folder"},
-      {dir / "fifo", 1024, "pipe"},
+      {dir / "big.txt", 2047, "larger than the limit of 2047 bytes"},
+      {dir / "folder", 1024, "a folder"},
+      {dir / "fifo", 1024, "a FIFO"},
       {"/dev/zero", 1024, "device"},
       {dir / "missing.txt", 1024, "cannot be opened"},
   };
   for (const auto& c : kCases) {
     try {
-      InputFile::readText(c.file, c.limit);
+      RegularFile::read(c.file, c.limit);
       ADD_FAILURE() << c.file << " was read";
-    } catch (const InputFile::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.word), std::string::npos)
-          << c.file << ": " << e.what();
+    } catch (const RegularFile::Error& e) {
+      EXPECT_NE(e.reason().find(c.word), std::string::npos) << c.file << ": " << e.what();
+      // The message names the file; the reason alone does not.
+      EXPECT_EQ(std::string(e.what()), "\"" + c.file.string() + "\": " + e.reason());
     }
   }
 }
