@@ -1,8 +1,10 @@
-// Writes the game's generated sounds and textures into the folder given (its assets/ and
-// resources/), which the program reads beside the content folder's own.
+// Writes the game's generated models, clips, sounds and textures into the folder given (its
+// assets/ and resources/), which the program reads beside the content folder's own.
 #include <iostream>
 #include <string>
 
+#include "apps/assetgen/ClipSynth.h"
+#include "apps/assetgen/ModelSynth.h"
 #include "apps/assetgen/SoundSynth.h"
 #include "apps/assetgen/TextureSynth.h"
 
@@ -13,7 +15,9 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const std::filesystem::path out = argv[1];
-  if (!SoundSynth::writeAll(out / "assets" / "sounds", error) ||
+  if (!ModelSynth::writeAll(out / "assets" / "models", error) ||
+      !ClipSynth::writeAll(out / "assets" / "clips", error) ||
+      !SoundSynth::writeAll(out / "assets" / "sounds", error) ||
       !TextureSynth::write(TextureSynth::assets(), out / "assets" / "ui", error) ||
       !TextureSynth::write(TextureSynth::resources(), out / "resources", error)) {
     std::cerr << "stagbow_assetgen: " << error << "\n";

@@ -1,14 +1,19 @@
 // NAME.gltf and NAME.glb files (glTF 2.0) become Models with their node tree: every node a
 // child object when content is built, every triangle primitive of a node's mesh a part on
-// that node, with its material's base colour and base colour texture. glTF's right-handed
-// space is mirrored along x into the world's left-handed one. Buffers and images that a .gltf
-// names must lie beside it (or be embedded); skins and animations are not read (clips come
-// from .clip.json files and drive the nodes by name).
+// that node, with its material's base colour and base colour texture. A skinned mesh is cut
+// along its joints: each triangle becomes part of the joint that weighs most over its three
+// corners, moved into that joint's space by the joint's inverse bind matrix, so the joints'
+// nodes carry it rigidly as clips move them (blend weights between joints are not kept).
+// glTF's right-handed space is mirrored along x into the world's left-handed one. Buffers and
+// images that a .gltf names must lie beside it (or be embedded); animations are not read (clips
+// come from .clip.json files and drive the nodes by name).
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +23,7 @@
 #include "engine/assets/internal/AssetFiles.h"
 #include "engine/assets/internal/ContentPath.h"
 #include "engine/core/RegularFile.h"
+#include "engine/math/Matrix4.h"
 #include "engine/render/Model.h"
 
 namespace engine {
@@ -251,6 +257,50 @@ std::vector<std::uint32_t> readIndices(const tinygltf::Model& m, int accessor,
   return out;
 }
 
+// JOINTS_0: four joint indices per vertex, unsigned bytes or shorts.
+std::vector<std::array<std::uint16_t, 4>> readJoints(const tinygltf::Model& m, int accessor) {
+  if (accessor < 0 || accessor >= static_cast<int>(m.accessors.size())) {
+    throw std::runtime_error("a skinned mesh has no JOINTS_0");
+  }
+  const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessor)];
+  const int size = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+                   : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                                                                               : 0;
+  if (size == 0 || a.type != TINYGLTF_TYPE_VEC4 || a.bufferView < 0 ||
+      a.bufferView >= static_cast<int>(m.bufferViews.size())) {
+    throw std::runtime_error("JOINTS_0 must be four unsigned bytes or shorts per vertex");
+  }
+  const tinygltf::BufferView& v = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
+  if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) {
+    throw std::runtime_error("JOINTS_0: no buffer");
+  }
+  const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(v.buffer)].data;
+  const auto element = static_cast<std::size_t>(size) * 4;
+  const std::size_t stride = v.byteStride != 0 ? v.byteStride : element;
+  const std::size_t start = v.byteOffset + a.byteOffset;
+  if (a.count > 0 && (start + stride * (a.count - 1) + element > data.size() ||
+                      start + stride * (a.count - 1) + element > v.byteOffset + v.byteLength)) {
+    throw std::runtime_error("JOINTS_0 runs past its buffer");
+  }
+  std::vector<std::array<std::uint16_t, 4>> out(a.count);
+  for (std::size_t i = 0; i < a.count; ++i) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::uint16_t value = 0;
+      std::memcpy(&value, data.data() + start + stride * i + k * static_cast<std::size_t>(size),
+                  static_cast<std::size_t>(size));
+      out[i][k] = value;
+    }
+  }
+  return out;
+}
+
+// What a skin gives its mesh: per joint, the node path that carries it and the matrix from the
+// model's space into the joint's, both in the world's mirrored space.
+struct Skin {
+  std::vector<std::string> paths;
+  std::vector<Matrix4> inverseBind;
+};
+
 std::shared_ptr<const Texture> readTexture(const tinygltf::Model& m, int index,
                                            const std::string& name) {
   if (index < 0 || index >= static_cast<int>(m.textures.size())) {
@@ -283,7 +333,66 @@ std::shared_ptr<const Texture> readTexture(const tinygltf::Model& m, int index,
                                          image.height, std::move(rgba));
 }
 
-void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node,
+// The triangles of one joint's part: the vertices they use, renumbered and moved into the
+// joint's space.
+std::pair<std::vector<Mesh::Vertex>, std::vector<std::uint32_t>> cut(
+    const std::vector<Mesh::Vertex>& vertices, const std::vector<std::uint32_t>& indices,
+    const std::vector<std::size_t>& triangles, const Matrix4& toJoint) {
+  std::vector<Mesh::Vertex> outVertices;
+  std::vector<std::uint32_t> outIndices;
+  std::vector<std::uint32_t> renumbered(vertices.size(), UINT32_MAX);
+  for (const std::size_t t : triangles) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t i = indices[t * 3 + k];
+      if (renumbered[i] == UINT32_MAX) {
+        renumbered[i] = static_cast<std::uint32_t>(outVertices.size());
+        Mesh::Vertex v = vertices[i];
+        v.position = toJoint.transformPoint(v.position);
+        v.normal = toJoint.transformVector(v.normal).normalized();
+        outVertices.push_back(v);
+      }
+      outIndices.push_back(renumbered[i]);
+    }
+  }
+  return {std::move(outVertices), std::move(outIndices)};
+}
+
+// Per triangle, the joint (a slot of the skin) that weighs most over its corners; on a tie the
+// lower slot.
+std::vector<std::size_t> strongestJoints(const tinygltf::Model& m, const tinygltf::Primitive& p,
+                                         const std::vector<std::uint32_t>& indices,
+                                         std::size_t vertexCount, std::size_t jointCount) {
+  auto attribute = [&](const char* key) {
+    const auto it = p.attributes.find(key);
+    return it == p.attributes.end() ? -1 : it->second;
+  };
+  const std::vector<std::array<std::uint16_t, 4>> joints = readJoints(m, attribute("JOINTS_0"));
+  const FloatView weights(m, attribute("WEIGHTS_0"), 4, "WEIGHTS_0");
+  if (joints.size() < vertexCount || weights.count() < vertexCount) {
+    throw std::runtime_error("a skinned mesh has fewer joints or weights than vertices");
+  }
+  std::vector<std::size_t> out;
+  out.reserve(indices.size() / 3);
+  std::vector<float> sum(jointCount, 0.0f);
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t v = indices[t + k];
+      for (int slot = 0; slot < 4; ++slot) {
+        const std::uint16_t j = joints[v][static_cast<std::size_t>(slot)];
+        if (j >= jointCount) {
+          throw std::runtime_error("a vertex names joint " + std::to_string(j) +
+                                   ", which its skin does not have");
+        }
+        sum[j] += weights.at(v, slot);
+      }
+    }
+    out.push_back(static_cast<std::size_t>(std::max_element(sum.begin(), sum.end()) - sum.begin()));
+  }
+  return out;
+}
+
+void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node, const Skin* skin,
              const std::string& name, std::vector<Model::Part>& parts) {
   if (meshIndex < 0 || meshIndex >= static_cast<int>(m.meshes.size())) {
     throw std::runtime_error("node \"" + node + "\" names a mesh that is not there");
@@ -334,14 +443,7 @@ void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node,
         vertices[i].uv = {uvs.at(i, 0), uvs.at(i, 1)};
       }
     }
-    Model::Part part;
-    part.node = node;
-    try {
-      part.mesh = std::make_shared<const Mesh>(name + "/" + mesh.name, std::move(vertices),
-                                               std::move(indices));
-    } catch (const std::invalid_argument& e) {
-      throw std::runtime_error(e.what());
-    }
+    Model::Part look;
     if (p.material >= 0 && p.material < static_cast<int>(m.materials.size())) {
       const tinygltf::PbrMetallicRoughness& pbr =
           m.materials[static_cast<std::size_t>(p.material)].pbrMetallicRoughness;
@@ -349,14 +451,91 @@ void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node,
         throw std::runtime_error("a material's base colour is beyond the range of a float");
       }
       if (pbr.baseColorFactor.size() == 4) {
-        part.color = {
+        look.color = {
             static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
             static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
       }
-      part.texture = readTexture(m, pbr.baseColorTexture.index, name);
+      look.texture = readTexture(m, pbr.baseColorTexture.index, name);
     }
-    parts.push_back(std::move(part));
+    if (skin == nullptr) {
+      Model::Part part = look;
+      part.node = node;
+      try {
+        part.mesh = std::make_shared<const Mesh>(name + "/" + mesh.name, std::move(vertices),
+                                                 std::move(indices));
+      } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(e.what());
+      }
+      parts.push_back(std::move(part));
+      continue;
+    }
+    for (const std::uint32_t i : indices) {
+      if (i >= vertices.size()) {
+        throw std::runtime_error("a mesh names a vertex it does not have");
+      }
+    }
+    const std::vector<std::size_t> owner =
+        strongestJoints(m, p, indices, vertices.size(), skin->paths.size());
+    std::vector<std::vector<std::size_t>> triangles(skin->paths.size());
+    for (std::size_t t = 0; t < owner.size(); ++t) {
+      triangles[owner[t]].push_back(t);
+    }
+    for (std::size_t j = 0; j < triangles.size(); ++j) {
+      if (triangles[j].empty()) {
+        continue;
+      }
+      auto [partVertices, partIndices] = cut(vertices, indices, triangles[j], skin->inverseBind[j]);
+      Model::Part part = look;
+      part.node = skin->paths[j];
+      try {
+        part.mesh = std::make_shared<const Mesh>(name + "/" + mesh.name, std::move(partVertices),
+                                                 std::move(partIndices));
+      } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(e.what());
+      }
+      parts.push_back(std::move(part));
+    }
   }
+}
+
+// A skin's joints as node paths and its inverse bind matrices, mirrored as the nodes are.
+Skin readSkin(const tinygltf::Model& m, int index, const std::vector<int>& nodeOf,
+              const Model& shape) {
+  if (index < 0 || index >= static_cast<int>(m.skins.size())) {
+    throw std::runtime_error("a node names a skin that is not there");
+  }
+  const tinygltf::Skin& s = m.skins[static_cast<std::size_t>(index)];
+  Skin skin;
+  for (const int joint : s.joints) {
+    const int ours = joint >= 0 && joint < static_cast<int>(nodeOf.size())
+                         ? nodeOf[static_cast<std::size_t>(joint)]
+                         : -1;
+    if (ours < 0) {
+      throw std::runtime_error("a skin's joint is not a node of the scene");
+    }
+    skin.paths.push_back(shape.nodePath(static_cast<std::size_t>(ours)));
+  }
+  if (skin.paths.empty()) {
+    throw std::runtime_error("a skin has no joints");
+  }
+  skin.inverseBind.assign(skin.paths.size(), Matrix4::identity());
+  if (s.inverseBindMatrices >= 0) {
+    const FloatView matrices(m, s.inverseBindMatrices, 16, "inverseBindMatrices");
+    if (matrices.count() < skin.paths.size()) {
+      throw std::runtime_error("a skin has fewer inverse bind matrices than joints");
+    }
+    for (std::size_t j = 0; j < skin.paths.size(); ++j) {
+      // Mirroring x on both sides flips the sign of every entry in row or column 0 but not both.
+      Matrix4& out = skin.inverseBind[j];
+      for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+          const float sign = (r == 0) != (c == 0) ? -1.0f : 1.0f;
+          out.m[Matrix4::index(r, c)] = sign * matrices.at(j, c * 4 + r);
+        }
+      }
+    }
+  }
+  return skin;
 }
 
 std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesystem::path& file,
@@ -410,11 +589,20 @@ std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesy
       pending.push_back({child, self});
     }
   }
-  const Model shape(name, {}, nodes);  // for the node paths
+  const Model shape(name, {}, nodes);           // for the node paths
+  std::vector<int> nodeOf(m.nodes.size(), -1);  // glTF node to ours
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    nodeOf[static_cast<std::size_t>(pending[i].first)] = static_cast<int>(i);
+  }
   for (std::size_t i = 0; i < pending.size(); ++i) {
     const tinygltf::Node& n = m.nodes[static_cast<std::size_t>(pending[i].first)];
     if (n.mesh >= 0) {
-      addMesh(m, n.mesh, shape.nodePath(i), name, parts);
+      if (n.skin >= 0) {
+        const Skin skin = readSkin(m, n.skin, nodeOf, shape);
+        addMesh(m, n.mesh, shape.nodePath(i), &skin, name, parts);
+      } else {
+        addMesh(m, n.mesh, shape.nodePath(i), nullptr, name, parts);
+      }
     }
   }
   return std::make_shared<const Model>(name, std::move(parts), std::move(nodes));

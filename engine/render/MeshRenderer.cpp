@@ -19,6 +19,7 @@ void MeshRenderer::describe(ComponentTypeBuilder<MeshRenderer>& t) {
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
       .field("castShadow", &MeshRenderer::castShadow)
+      .field("rootBone", &MeshRenderer::rootBone)
       .check(&MeshRenderer::checkShown);
 }
 

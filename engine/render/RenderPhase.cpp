@@ -117,8 +117,9 @@ void RenderPhase::collectModels(World& world) {
     const Transform& t = r->transform();
     const std::size_t first = frame_.items.size();
     if (r->model) {
+      const Transform& bones = r->rootBone ? *r->rootBone : t;
       for (const Model::Part& part : r->model->parts()) {
-        Ref<Transform> node = part.node.empty() ? Ref<Transform>() : t.find(part.node);
+        Ref<Transform> node = part.node.empty() ? Ref<Transform>() : bones.find(part.node);
         const Matrix4& base = node ? worldMatrix(*node) : worldMatrix(t);
         frame_.items.push_back({part.mesh ? part.mesh : PrimitiveMesh::get(part.shape),
                                 base * Matrix4::trs(part.position, part.rotation, part.scale),

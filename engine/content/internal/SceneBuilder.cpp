@@ -206,11 +206,21 @@ void SceneBuilder::expandModel(const json& o, SceneObject& made, const Where& wh
     if (!model) {
       continue;
     }
+    // A renderer drawn beside its skeleton grows the nodes under the object its "rootBone"
+    // names, when that one is built already (an ancestor); else under its own object.
+    SceneObject* root = &made;
+    std::string rootPath = where.objectPath;
+    if (c.contains("rootBone") && c["rootBone"].is_string()) {
+      if (auto it = paths.find(c["rootBone"].get<std::string>()); it != paths.end()) {
+        root = it->second;
+        rootPath = it->first;
+      }
+    }
     std::vector<SceneObject*> nodes;
     for (std::size_t i = 0; i < model->nodes().size(); ++i) {
       const Model::Node& n = model->nodes()[i];
       SceneObject& node = world_.createObject(n.name);
-      SceneObject& parent = n.parent < 0 ? made : *nodes[static_cast<std::size_t>(n.parent)];
+      SceneObject& parent = n.parent < 0 ? *root : *nodes[static_cast<std::size_t>(n.parent)];
       checkDepth(&parent, where);
       node.transform().setParent(&parent.transform(), false);
       node.transform().setLocalPosition(n.position);
@@ -218,7 +228,7 @@ void SceneBuilder::expandModel(const json& o, SceneObject& made, const Where& wh
       node.transform().setLocalScale(n.scale);
       modelNodes_.insert(&node);
       nodes.push_back(&node);
-      const std::string path = where.objectPath + "/" + model->nodePath(i);
+      const std::string path = rootPath + "/" + model->nodePath(i);
       if (!paths.count(path)) {
         paths[path] = &node;
       }

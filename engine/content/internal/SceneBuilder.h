@@ -72,7 +72,8 @@ class SceneBuilder : private JsonFieldReader::Templates {
                        bool isInstance);
   // The node tree of a model that the object's MeshRenderer names (a glTF model) becomes child
   // objects, before the declared children; a declared plain object named like a node of it
-  // (a bone) is that node, so what the scene declares under it attaches there.
+  // (a bone) is that node, so what the scene declares under it attaches there. A renderer
+  // whose "rootBone" names an object built before it grows the tree under that object.
   void expandModel(const nlohmann::json& o, SceneObject& made, const Where& where,
                    ObjectPaths& paths);
   SceneObject* modelNode(SceneObject* parent, const std::string& name) const;
