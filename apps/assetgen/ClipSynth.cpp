@@ -640,12 +640,12 @@ Spec gait(std::string name, Beast b, float length, const Stride& s,
 // Lowered head: the neck bowed to the ground with a nibbling nod.
 void grazing(Poser& p, float u, float depth) {
   p.turn("Bip01 Neck", depth, 0, 0);
-  p.turn("Bip01 Head", 25 + 6 * std::sin(3 * kTau * u), 0, 0);
-  p.turn("Bip01 Spine1", 6, 0, 0);
+  p.turn("Bip01 Head", 35 + 6 * std::sin(3 * kTau * u), 0, 0);
+  p.turn("Bip01 Spine1", 14, 0, 0);
   p.turn(side("L", "UpperArm"), -6, 0, -3);
   p.turn(side("R", "UpperArm"), 6, 0, 3);
   p.turn("Bip01 Tail", 0, 10 * std::sin(2 * kTau * u), 0);
-  p.move({0, -0.03f, 0});
+  p.move({0, -0.05f, 0});
 }
 
 // Falling on the side: legs fold, then the whole model tips over and settles.

@@ -140,21 +140,24 @@ ModelSynth::Model beast(const std::string& name, ModelSynth::Beast kind, const C
   const Vector3 pelvis = at("Bip01 Pelvis");
   const Vector3 chest = at("Bip01 Spine1");
   const Vector3 middle = at("Bip01 Spine");
-  const float girth = 0.26f * size;
-  b.use(bone("Bip01 Pelvis"), coat.body);
-  b.ball(pelvis + Vector3{0, 0.02f, 0.05f}, {girth * 0.95f, girth * 1.05f, girth * 1.3f}, 4, 8);
+  const float girth = (wolf ? 0.27f : 0.28f) * size;
+  // One barrel from rump to chest on the spine, the rump and the chest rounded over it on the
+  // bones that bend them.
   b.use(bone("Bip01 Spine"), coat.body);
-  b.ball(middle, {girth, girth * 1.05f, girth * 1.4f}, 4, 8);
+  b.limb(pelvis + Vector3{0, 0.02f, -0.12f * size}, chest + Vector3{0, 0.0f, 0.12f * size},
+         girth * 0.92f, girth * 1.0f, 8, 1.1f);
+  b.use(bone("Bip01 Pelvis"), coat.body);
+  b.ball(pelvis + Vector3{0, 0.03f, -0.02f}, {girth * 0.9f, girth * 1.02f, girth * 1.25f}, 4, 8);
   b.use(bone("Bip01 Spine"), coat.belly);
-  b.ball(middle + Vector3{0, -girth * 0.45f, 0}, {girth * 0.8f, girth * 0.6f, girth * 1.2f}, 3, 8);
+  b.ball(middle + Vector3{0, -girth * 0.5f, 0}, {girth * 0.75f, girth * 0.55f, girth * 1.6f}, 3, 8);
   b.use(bone("Bip01 Spine1"), coat.body);
-  b.ball(chest + Vector3{0, 0.0f, 0.06f * size},
-         {girth * (wolf ? 1.1f : 1.0f), girth * (wolf ? 1.25f : 1.15f), girth * 1.3f}, 4, 8);
+  b.ball(chest + Vector3{0, 0.0f, 0.04f * size},
+         {girth * (wolf ? 1.05f : 0.95f), girth * (wolf ? 1.2f : 1.1f), girth * 1.3f}, 4, 8);
 
   const Vector3 neck = at("Bip01 Neck");
   const Vector3 headAt = at("Bip01 Head");
   b.use(bone("Bip01 Neck"), coat.body);
-  b.limb(neck + Vector3{0, -0.05f * size, -0.08f * size}, headAt, girth * 0.62f, girth * 0.42f, 7,
+  b.limb(neck + Vector3{0, -0.08f * size, -0.12f * size}, headAt, girth * 0.7f, girth * 0.45f, 7,
          0.75f);
   if (kind == ModelSynth::Beast::Horse) {
     b.use(bone("Bip01 Neck"), coat.mark);
@@ -211,7 +214,7 @@ ModelSynth::Model beast(const std::string& name, ModelSynth::Beast kind, const C
   if (kind == ModelSynth::Beast::Horse) {
     b.use(bone("Bip01 Tail"), coat.mark);
   }
-  b.limb(tail, tailEnd, wolf ? 0.06f : 0.05f, wolf ? 0.03f : 0.02f, 5);
+  b.limb(tail, tailEnd, wolf ? 0.07f : 0.05f, wolf ? 0.045f : 0.02f, 5);
 
   for (const char* side : {"L", "R"}) {
     const std::string p = std::string("Bip01 ") + side + " ";
