@@ -383,11 +383,12 @@ Spec riding(std::string name, float length, Hold hold, float bounce, float lean)
   return {std::move(name), length, true, &archer(), {""}, [=](Poser& p, float u) {
             const float phase = kTau * u;
             seated(p, bounce * std::cos(2 * phase));
-            p.turn("Bip01 Spine", lean + 3 * std::sin(2 * phase), 0, 0);
+            p.turn("Bip01 Spine", lean + (2 + lean * 0.5f) * std::sin(2 * phase), 0, 0);
+            p.turn("Bip01 Neck", 0, 12 * std::sin(phase) * (bounce < 0.01f ? 1.0f : 0.0f), 0);
             const Gait reins{0, 0, 4, 55, 0, 0, 0};
             if (hold == Hold::Unarmed) {
-              p.turn(side("L", "UpperArm"), -30 + 4 * std::sin(2 * phase), 0, -5);
-              p.turn(side("R", "UpperArm"), -30 + 4 * std::sin(2 * phase), 0, 5);
+              p.turn(side("L", "UpperArm"), -30 + 8 * std::sin(2 * phase), 0, -5);
+              p.turn(side("R", "UpperArm"), -30 + 8 * std::sin(2 * phase), 0, 5);
               p.turn(side("L", "Forearm"), -55, 0, 0);
               p.turn(side("R", "Forearm"), -55, 0, 0);
             } else {
@@ -399,7 +400,8 @@ Spec riding(std::string name, float length, Hold hold, float bounce, float lean)
 Spec turning(std::string name, float direction) {
   return {std::move(name), 1.0f, true, &archer(), {""}, [=](Poser& p, float u) {
             seated(p, 0.02f * std::cos(2 * kTau * u));
-            p.turn("Bip01 Spine", 4, 0, -direction * 8.0f);
+            p.turn("Bip01 Spine", 4 + 5 * std::sin(2 * kTau * u), 0,
+                   -direction * (8.0f + 6.0f * std::sin(kTau * u)));
             p.turn("Bip01 Spine1", 0, direction * 12.0f, 0);
             p.turn("Bip01 Neck", 0, direction * 15.0f, 0);
             reach(p, "L", bowCarried(), kLeftElbow);
@@ -747,7 +749,7 @@ std::vector<Spec> beastClips() {
                      p.turn("Bip01 Neck", -8, 0, 0);
                    }});
   clips.push_back({"deerGraze", 3.0f, true, &beastSkeleton(d), own,
-                   [](Poser& p, float u) { grazing(p, u, 85); }});
+                   [](Poser& p, float u) { grazing(p, u, 115); }});
   clips.push_back({"deerAttack", 1.0f, true, &beastSkeleton(d), both, [](Poser& p, float u) {
                      const float butt = std::pow(std::max(0.0f, std::sin(kTau * u)), 1.5f);
                      const float rear = std::max(0.0f, -std::sin(kTau * u));
