@@ -1,8 +1,11 @@
 #include "apps/assetgen/GltfWriter.h"
 
+#include "apps/assetgen/TextureSynth.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -99,6 +102,29 @@ std::string GltfWriter::write(const std::string& name, const Skeleton& skeleton,
     }
   }
 
+  // Each grain the materials use, embedded once as a PNG.
+  std::map<std::string, int> textures;
+  auto textureFor = [&](const std::string& surface) {
+    if (auto it = textures.find(surface); it != textures.end()) {
+      return it->second;
+    }
+    const auto& all = TextureSynth::surfaces();
+    const auto image = std::find_if(
+        all.begin(), all.end(), [&](const TextureSynth::Image& i) { return i.name == surface; });
+    if (image == all.end()) {
+      throw std::logic_error(name + ": no surface \"" + surface + "\"");
+    }
+    if (textures.empty()) {
+      gltf["samplers"] = json::array({{{"wrapS", 10497}, {"wrapT", 10497}}});
+    }
+    gltf["images"].push_back(
+        {{"name", surface}, {"uri", "data:image/png;base64," + base64(TextureSynth::png(*image))}});
+    const int index = static_cast<int>(gltf["textures"].size());
+    gltf["textures"].push_back({{"sampler", 0}, {"source", index}});
+    textures[surface] = index;
+    return index;
+  };
+
   json primitives = json::array();
   for (const MeshBuilder::Primitive& p : mesh.primitives()) {
     if (p.indices.empty()) {
@@ -146,13 +172,14 @@ std::string GltfWriter::write(const std::string& name, const Skeleton& skeleton,
     }
     const int indices = buffer.accessor(buffer.view(p.indices, kElementArrayBuffer), kUnsignedInt,
                                         p.indices.size(), "SCALAR");
-    gltf["materials"].push_back(
-        {{"name", p.material.name},
-         {"pbrMetallicRoughness",
-          {{"baseColorFactor",
-            {p.material.color.r, p.material.color.g, p.material.color.b, p.material.color.a}},
-           {"metallicFactor", 0.0},
-           {"roughnessFactor", 0.9}}}});
+    json pbr = {{"baseColorFactor",
+                 {p.material.color.r, p.material.color.g, p.material.color.b, p.material.color.a}},
+                {"metallicFactor", 0.0},
+                {"roughnessFactor", 0.9}};
+    if (!p.material.surface.empty()) {
+      pbr["baseColorTexture"] = {{"index", textureFor(p.material.surface)}};
+    }
+    gltf["materials"].push_back({{"name", p.material.name}, {"pbrMetallicRoughness", pbr}});
     primitives.push_back({{"attributes", attributes},
                           {"indices", indices},
                           {"material", gltf["materials"].size() - 1}});

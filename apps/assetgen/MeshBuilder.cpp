@@ -62,7 +62,7 @@ void MeshBuilder::triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 inside) {
   const auto first = static_cast<std::uint32_t>(p.vertices.size());
   // Texture coordinates from the position, for a tiling texture.
   for (const Vector3& v : {a, b, c}) {
-    const Vector2 uv = std::abs(n.y) > 0.7f ? Vector2{v.x, v.z} : Vector2{v.x + v.z, v.y};
+    const Vector2 uv = (std::abs(n.y) > 0.7f ? Vector2{v.x, v.z} : Vector2{v.x + v.z, v.y}) * 2.0f;
     p.vertices.push_back({v, n, uv, bone_});
   }
   p.indices.insert(p.indices.end(), {first, first + 1, first + 2});

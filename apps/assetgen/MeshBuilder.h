@@ -12,7 +12,7 @@
 // Low-poly, flat-shaded shapes for a generated model, in the model's space at rest (the
 // world's axes: x right, y up, z forward), each bound whole to one bone and grouped by
 // material. Triangles face outward: seen from outside their corners run clockwise, the
-// world's front-face winding.
+// world's front-face winding. Texture coordinates run two tiles a metre over the faces.
 class MeshBuilder {
  public:
   struct Vertex {
@@ -24,6 +24,7 @@ class MeshBuilder {
   struct Material {
     std::string name;
     engine::Color color;
+    std::string surface = {};  // a grain of TextureSynth::surfaces(); empty: the colour alone
   };
   struct Primitive {
     Material material;

@@ -53,12 +53,12 @@ ModelSynth::Model archer() {
   auto at = [&](const char* bone) { return s.restPosition(s.index(bone)); };
   auto bone = [&](const char* name) { return s.index(name); };
   const Material skin{"skin", {0.86f, 0.67f, 0.52f}};
-  const Material tunic{"tunic", {0.2f, 0.42f, 0.2f}};
-  const Material hood{"hood", {0.15f, 0.32f, 0.15f}};
-  const Material leather{"leather", {0.42f, 0.26f, 0.13f}};
-  const Material trousers{"trousers", {0.36f, 0.3f, 0.22f}};
-  const Material boots{"boots", {0.22f, 0.14f, 0.08f}};
-  const Material hair{"hair", {0.35f, 0.2f, 0.1f}};
+  const Material tunic{"tunic", {0.2f, 0.42f, 0.2f}, "cloth"};
+  const Material hood{"hood", {0.15f, 0.32f, 0.15f}, "cloth"};
+  const Material leather{"leather", {0.42f, 0.26f, 0.13f}, "hide"};
+  const Material trousers{"trousers", {0.36f, 0.3f, 0.22f}, "cloth"};
+  const Material boots{"boots", {0.22f, 0.14f, 0.08f}, "hide"};
+  const Material hair{"hair", {0.35f, 0.2f, 0.1f}, "fur"};
   const Material dark{"eyes", {0.08f, 0.06f, 0.05f}};
 
   const Vector3 pelvis = at("Bip01 Pelvis");
@@ -243,8 +243,8 @@ ModelSynth::Model beast(const std::string& name, ModelSynth::Beast kind, const C
   }
 
   if (saddle) {
-    const Material leather{"saddle", {0.3f, 0.16f, 0.07f}};
-    const Material cloth{"saddlecloth", {0.6f, 0.12f, 0.1f}};
+    const Material leather{"saddle", {0.3f, 0.16f, 0.07f}, "hide"};
+    const Material cloth{"saddlecloth", {0.6f, 0.12f, 0.1f}, "cloth"};
     b.use(bone("Bip01 Spine"), cloth);
     b.box(middle + Vector3{0, girth * 0.9f, 0.05f}, {girth * 2.05f, 0.05f, 0.55f});
     b.use(bone("Bip01 Spine"), leather);
@@ -262,7 +262,7 @@ ModelSynth::Model beast(const std::string& name, ModelSynth::Beast kind, const C
 ModelSynth::Model bow() {
   ModelSynth::Model m{"bow", {}, {}};
   MeshBuilder& b = m.mesh;
-  b.use(-1, {"wood", {0.45f, 0.27f, 0.11f}});
+  b.use(-1, {"wood", {0.45f, 0.27f, 0.11f}, "bark"});
   // The grip at the origin, the limbs curving back (-z) to the tips.
   const Vector3 points[] = {{0, -0.55f, -0.12f}, {0, -0.38f, -0.04f}, {0, -0.08f, 0.0f},
                             {0, 0.08f, 0.0f},    {0, 0.38f, -0.04f},  {0, 0.55f, -0.12f}};
@@ -294,7 +294,7 @@ ModelSynth::Model arrow() {
 ModelSynth::Model quiver() {
   ModelSynth::Model m{"quiver", {}, {}};
   MeshBuilder& b = m.mesh;
-  b.use(-1, {"leather", {0.42f, 0.24f, 0.12f}});
+  b.use(-1, {"leather", {0.42f, 0.24f, 0.12f}, "hide"});
   b.limb({0, -0.2f, 0}, {0, 0.28f, 0}, 0.06f, 0.075f, 8);
   b.use(-1, {"rim", {0.28f, 0.16f, 0.08f}});
   b.limb({0, 0.26f, 0}, {0, 0.31f, 0}, 0.082f, 0.082f, 8);
@@ -305,15 +305,15 @@ ModelSynth::Model quiver() {
 ModelSynth::Model oak() {
   ModelSynth::Model m{"oak", {}, {}};
   MeshBuilder& b = m.mesh;
-  b.use(-1, {"bark", {0.38f, 0.27f, 0.17f}});
+  b.use(-1, {"bark", {0.38f, 0.27f, 0.17f}, "bark"});
   b.limb({0, 0, 0}, {0, 3.0f, 0}, 0.32f, 0.22f, 7);
   b.limb({0, 2.4f, 0}, {0.9f, 3.5f, 0.3f}, 0.14f, 0.08f, 5);
   b.limb({0, 2.6f, 0}, {-0.8f, 3.6f, -0.4f}, 0.13f, 0.07f, 5);
-  b.use(-1, {"leaves", {0.24f, 0.45f, 0.18f}});
+  b.use(-1, {"leaves", {0.24f, 0.45f, 0.18f}, "leaves"});
   b.lump({0, 3.9f, 0}, {1.8f, 1.4f, 1.8f}, 11, 0.12f);
-  b.use(-1, {"leavesLight", {0.3f, 0.52f, 0.2f}});
+  b.use(-1, {"leavesLight", {0.3f, 0.52f, 0.2f}, "leaves"});
   b.lump({0.9f, 4.4f, 0.5f}, {1.1f, 1.0f, 1.1f}, 12, 0.15f);
-  b.use(-1, {"leavesDark", {0.19f, 0.38f, 0.15f}});
+  b.use(-1, {"leavesDark", {0.19f, 0.38f, 0.15f}, "leaves"});
   b.lump({-0.8f, 4.2f, -0.6f}, {1.2f, 1.0f, 1.2f}, 13, 0.15f);
   return m;
 }
@@ -321,14 +321,14 @@ ModelSynth::Model oak() {
 ModelSynth::Model pine() {
   ModelSynth::Model m{"pine", {}, {}};
   MeshBuilder& b = m.mesh;
-  b.use(-1, {"bark", {0.36f, 0.24f, 0.14f}});
+  b.use(-1, {"bark", {0.36f, 0.24f, 0.14f}, "bark"});
   b.limb({0, 0, 0}, {0, 2.4f, 0}, 0.22f, 0.16f, 6);
   const Color greens[] = {{0.13f, 0.33f, 0.16f}, {0.15f, 0.37f, 0.18f}, {0.17f, 0.41f, 0.2f}};
   const float base[] = {1.5f, 3.3f, 4.9f};
   const float height[] = {3.0f, 2.6f, 2.2f};
   const float radius[] = {1.6f, 1.25f, 0.85f};
   for (int i = 0; i < 3; ++i) {
-    b.use(-1, {"needles" + std::to_string(i), greens[i]});
+    b.use(-1, {"needles" + std::to_string(i), greens[i], "leaves"});
     b.limb({0, base[i], 0}, {0, base[i] + height[i], 0}, radius[i], 0.0f, 8);
   }
   return m;
@@ -337,9 +337,9 @@ ModelSynth::Model pine() {
 ModelSynth::Model rock() {
   ModelSynth::Model m{"rock", {}, {}};
   MeshBuilder& b = m.mesh;
-  b.use(-1, {"stone", {0.52f, 0.5f, 0.47f}});
+  b.use(-1, {"stone", {0.52f, 0.5f, 0.47f}, "stone"});
   b.lump({0, 0.25f, 0}, {0.8f, 0.5f, 0.6f}, 7, 0.18f);
-  b.use(-1, {"stoneDark", {0.44f, 0.43f, 0.41f}});
+  b.use(-1, {"stoneDark", {0.44f, 0.43f, 0.41f}, "stone"});
   b.lump({0.6f, 0.15f, 0.3f}, {0.45f, 0.32f, 0.4f}, 8, 0.2f);
   return m;
 }
@@ -400,24 +400,24 @@ Skeleton ModelSynth::beastSkeleton(Beast beast) {
 
 std::vector<ModelSynth::Model> ModelSynth::all() {
   const Material hoof{"hoof", {0.12f, 0.1f, 0.08f}};
-  const Coat horseCoat{{"coat", {0.45f, 0.28f, 0.16f}},
-                       {"belly", {0.4f, 0.25f, 0.14f}},
-                       {"legs", {0.3f, 0.19f, 0.11f}},
+  const Coat horseCoat{{"coat", {0.45f, 0.28f, 0.16f}, "hide"},
+                       {"belly", {0.4f, 0.25f, 0.14f}, "hide"},
+                       {"legs", {0.3f, 0.19f, 0.11f}, "hide"},
                        hoof,
-                       {"mane", {0.12f, 0.08f, 0.05f}}};
-  const Coat deerCoat{{"coat", {0.6f, 0.42f, 0.24f}},
-                      {"belly", {0.9f, 0.85f, 0.75f}},
-                      {"legs", {0.52f, 0.36f, 0.2f}},
+                       {"mane", {0.12f, 0.08f, 0.05f}, "fur"}};
+  const Coat deerCoat{{"coat", {0.6f, 0.42f, 0.24f}, "fur"},
+                      {"belly", {0.9f, 0.85f, 0.75f}, "fur"},
+                      {"legs", {0.52f, 0.36f, 0.2f}, "fur"},
                       hoof,
                       {"nose", {0.1f, 0.07f, 0.05f}}};
-  const Coat stagCoat{{"coat", {0.5f, 0.33f, 0.19f}},
-                      {"belly", {0.85f, 0.8f, 0.7f}},
-                      {"legs", {0.42f, 0.28f, 0.16f}},
+  const Coat stagCoat{{"coat", {0.5f, 0.33f, 0.19f}, "fur"},
+                      {"belly", {0.85f, 0.8f, 0.7f}, "fur"},
+                      {"legs", {0.42f, 0.28f, 0.16f}, "fur"},
                       hoof,
                       {"nose", {0.1f, 0.07f, 0.05f}}};
-  const Coat wolfCoat{{"coat", {0.42f, 0.42f, 0.44f}},
-                      {"belly", {0.72f, 0.71f, 0.68f}},
-                      {"legs", {0.36f, 0.36f, 0.38f}},
+  const Coat wolfCoat{{"coat", {0.42f, 0.42f, 0.44f}, "fur"},
+                      {"belly", {0.72f, 0.71f, 0.68f}, "fur"},
+                      {"legs", {0.36f, 0.36f, 0.38f}, "fur"},
                       {"paw", {0.2f, 0.2f, 0.21f}},
                       {"nose", {0.05f, 0.05f, 0.05f}}};
   std::vector<Model> out;

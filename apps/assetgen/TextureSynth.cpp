@@ -360,6 +360,87 @@ std::vector<TextureSynth::Image> TextureSynth::resources() {
   };
 }
 
+namespace {
+
+// Smooth seeded value noise in [0, 1] that tiles every `period` cells.
+float noise(float x, float y, int period, std::uint32_t seed) {
+  auto cell = [&](int i, int j) {
+    std::uint32_t h = static_cast<std::uint32_t>((i % period + period) % period) * 73856093u ^
+                      static_cast<std::uint32_t>((j % period + period) % period) * 19349663u ^
+                      seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+  };
+  const float fx = x * static_cast<float>(period);
+  const float fy = y * static_cast<float>(period);
+  const int i = static_cast<int>(std::floor(fx));
+  const int j = static_cast<int>(std::floor(fy));
+  const float u = fx - static_cast<float>(i);
+  const float v = fy - static_cast<float>(j);
+  const float su = u * u * (3 - 2 * u);
+  const float sv = v * v * (3 - 2 * v);
+  const float top = cell(i, j) + (cell(i + 1, j) - cell(i, j)) * su;
+  const float bottom = cell(i, j + 1) + (cell(i + 1, j + 1) - cell(i, j + 1)) * su;
+  return top + (bottom - top) * sv;
+}
+
+Painter grain(float floor, std::function<float(float, float)> pattern) {
+  return [=](float x, float y) {
+    const auto g = static_cast<std::uint8_t>(255.0f * (floor + (1.0f - floor) * pattern(x, y)));
+    return Rgba{g, g, g, 255};
+  };
+}
+
+}  // namespace
+
+const std::vector<TextureSynth::Image>& TextureSynth::surfaces() {
+  static const std::vector<Image> kSurfaces = {
+      paint("fur", 32, 32,
+            grain(0.78f,
+                  [](float x, float y) {
+                    return 0.6f * noise(x, y, 16, 1) + 0.4f * noise(x, y * 0.25f, 4, 2);
+                  })),
+      paint("hide", 32, 32, grain(0.82f, [](float x, float y) { return noise(x, y, 8, 3); })),
+      paint("bark", 32, 32,
+            grain(0.6f,
+                  [](float x, float y) {
+                    return 0.7f * noise(x, y * 0.125f, 8, 4) + 0.3f * noise(x, y, 16, 5);
+                  })),
+      paint("leaves", 32, 32,
+            grain(0.62f,
+                  [](float x, float y) {
+                    return 0.5f * noise(x, y, 4, 6) + 0.5f * noise(x, y, 16, 7);
+                  })),
+      paint("stone", 32, 32,
+            grain(0.7f,
+                  [](float x, float y) {
+                    return 0.6f * noise(x, y, 4, 8) + 0.4f * noise(x, y, 32, 9);
+                  })),
+      paint("cloth", 32, 32,
+            grain(0.86f,
+                  [](float x, float y) {
+                    const bool weave =
+                        (static_cast<int>(x * 16) + static_cast<int>(y * 16)) % 2 == 0;
+                    return 0.6f * (weave ? 1.0f : 0.4f) + 0.4f * noise(x, y, 8, 10);
+                  })),
+  };
+  return kSurfaces;
+}
+
+std::vector<std::uint8_t> TextureSynth::png(const Image& image) {
+  std::vector<std::uint8_t> bytes;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), p, p + size);
+      },
+      &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+  return bytes;
+}
+
 std::vector<TextureSynth::Image> TextureSynth::assets() {
   return {
       paint("fireButton", 64, 64, disc({200, 60, 30, 200}, {255, 255, 255, 255})),
@@ -408,6 +489,9 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
       paint("levelPage1", 256, 160, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255})),
       paint("levelPage2", 256, 160, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255})),
       paint("levelPage3", 256, 160, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255})),
+      paint("levelPage4", 256, 160, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255})),
+      paint("levelPage5", 256, 160, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255})),
+      paint("levelPage6", 256, 160, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255})),
       paint("levelPageLocked2", 256, 160, lockedTile(2)),
       paint("levelPageLocked3", 256, 160, lockedTile(3)),
       paint("levelPageLocked4", 256, 160, lockedTile(4)),

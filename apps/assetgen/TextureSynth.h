@@ -20,6 +20,10 @@ class TextureSynth {
   static std::vector<Image> resources();
   // Named by content (assets/).
   static std::vector<Image> assets();
+  // Light, tiling grain for the generated models' materials ("fur", "hide", "bark", "leaves",
+  // "stone", "cloth"), tinted by each material's colour; embedded in the models.
+  static const std::vector<Image>& surfaces();
+  static std::vector<std::uint8_t> png(const Image& image);
   static bool write(const std::vector<Image>& images, const std::filesystem::path& folder,
                     std::string& error);
 };
