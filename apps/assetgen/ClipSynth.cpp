@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTau = 2.0f * kPi;
-constexpr float kKeysPerSecond = 15.0f;
+constexpr float kKeysPerSecond = 12.0f;
 constexpr int kFewestKeys = 8;
 
 Quaternion euler(float pitch, float yaw, float roll) {
@@ -346,7 +346,7 @@ HandTarget drawingHand(float u, float release) {
   static const HandTarget quiver = standingTarget({0.2f, 1.62f, -0.12f}, euler(-70, 60, 0));
   static const HandTarget nock = standingTarget({0.1f, 1.47f, 0.5f}, euler(0, 83, -2.5f));
   static const HandTarget after = standingTarget({0.3f, 1.47f, 0.08f}, euler(0, 70, -20));
-  const float hold = release + 0.03f;
+  const float hold = release + 0.05f;  // past the first key after the release
   const std::vector<std::pair<float, HandTarget>> keys = {
       {0.0f, ready},    {0.12f, quiver},  {0.2f, quiver}, {0.4f, nock},
       {0.6f, anchor()}, {hold, anchor()}, {0.86f, after}, {1.0f, ready}};
@@ -794,8 +794,15 @@ std::vector<Spec> beastClips() {
   return clips;
 }
 
+// Values to a ten-thousandth (of a degree, of a metre, of a second): short files that parse
+// quickly, far finer than a pose shows.
+float rounded(float v) {
+  const float r = std::round(v * 1e4f) / 1e4f;
+  return r == 0.0f ? 0.0f : r;  // no "-0.0"
+}
+
 nlohmann::json keyOf(float time, Vector3 v) {
-  return {time, v.x, v.y, v.z};
+  return {rounded(time), rounded(v.x), rounded(v.y), rounded(v.z)};
 }
 
 }  // namespace
@@ -816,13 +823,24 @@ std::string ClipSynth::json(const Clip& clip) {
     nlohmann::json bones = nlohmann::json::object();
     for (const Curve& c : clip.curves) {
       nlohmann::json curves = nlohmann::json::object();
-      if (!c.position.empty()) {
-        for (const auto& [t, v] : c.position) {
-          curves["position"].push_back(keyOf(t, v));
+      // A curve that holds still is one key: it holds for the whole clip.
+      const bool moves = std::any_of(c.position.begin(), c.position.end(), [&](const auto& k) {
+        return Vector3::distance(k.second, c.position.front().second) > 1e-5f;
+      });
+      for (const auto& [t, v] : c.position) {
+        curves["position"].push_back(keyOf(t, v));
+        if (!moves) {
+          break;
         }
       }
+      const bool turns = std::any_of(c.rotation.begin(), c.rotation.end(), [&](const auto& k) {
+        return Quaternion::angle(k.second, c.rotation.front().second) > 1e-3f;
+      });
       for (const auto& [t, q] : c.rotation) {
         curves["rotation"].push_back(keyOf(t, q.toEuler()));
+        if (!turns) {
+          break;
+        }
       }
       bones[c.path] = curves;
     }

@@ -181,7 +181,9 @@ TEST_F(ClipSynthTest, CurvesDriveRealBonesLoopsCloseAndTheBonesMove) {
       for (const auto& k : b.rotation) {
         most = std::max(most, Quaternion::angle(k.value, b.rotation.front().value));
       }
-      EXPECT_FLOAT_EQ(b.rotation.back().time, clip->length()) << b.path;
+      if (b.rotation.size() > 1) {
+        EXPECT_FLOAT_EQ(b.rotation.back().time, clip->length()) << b.path;
+      }
       if (clip->wrapMode() == engine::WrapMode::Loop) {
         EXPECT_LT(Quaternion::angle(b.rotation.front().value, b.rotation.back().value), 0.05f)
             << b.path;
