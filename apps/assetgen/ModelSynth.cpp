@@ -28,11 +28,11 @@ struct BeastShape {
 BeastShape shapeOf(ModelSynth::Beast beast) {
   switch (beast) {
     case ModelSynth::Beast::Horse:
-      return {1.15f, 0.5f,  0.35f, {0, 0.12f, 0.45f}, {0, 0.5f, 0.32f}, 0.2f,
-              0.1f,  0.19f, 0.12f, {0, 0.08f, -0.42f}};
+      return {1.3f, 0.58f, 0.42f, {0, 0.14f, 0.5f}, {0, 0.52f, 0.34f}, 0.22f,
+              0.1f, 0.2f,  0.13f, {0, 0.1f, -0.45f}};
     case ModelSynth::Beast::Deer:
-      return {1.0f,  0.4f,  0.3f,  {0, 0.12f, 0.32f}, {0, 0.45f, 0.2f}, 0.16f,
-              0.08f, 0.13f, 0.09f, {0, 0.1f, -0.32f}};
+      return {0.95f, 0.42f, 0.32f, {0, 0.12f, 0.3f},  {0, 0.4f, 0.3f}, 0.16f,
+              0.08f, 0.13f, 0.09f, {0, 0.12f, -0.36f}};
     case ModelSynth::Beast::Wolf:
       return {0.68f, 0.36f, 0.3f,  {0, 0.08f, 0.22f}, {0, 0.12f, 0.2f}, 0.1f,
               0.06f, 0.11f, 0.07f, {0, 0.05f, -0.3f}};
