@@ -651,7 +651,7 @@ void grazing(Poser& p, float u, float depth) {
 }
 
 // Falling on the side: legs fold, then the whole model tips over and settles.
-Spec death(std::string name, Beast b, std::string model) {
+Spec death(std::string name, Beast b, const std::string& model) {
   const float hip = beastSkeleton(b).restPosition(0).y;
   Spec s(std::move(name), 1.5f, false, &beastSkeleton(b), {model + "/"}, [](Poser& p, float u) {
     const float fold = easedFloat({{0, 0}, {0.3f, 1}, {0.6f, 0.2f}}, u);

@@ -26,7 +26,8 @@ std::string Skeleton::path(int bone) const {
   std::string out = bones_.at(static_cast<std::size_t>(bone)).name;
   for (int p = bones_[static_cast<std::size_t>(bone)].parent; p >= 0;
        p = bones_[static_cast<std::size_t>(p)].parent) {
-    out = bones_[static_cast<std::size_t>(p)].name + "/" + out;
+    out.insert(0, 1, '/');
+    out.insert(0, bones_[static_cast<std::size_t>(p)].name);
   }
   return out;
 }

@@ -386,7 +386,7 @@ float noise(float x, float y, int period, std::uint32_t seed) {
   return top + (bottom - top) * sv;
 }
 
-Painter grain(float floor, std::function<float(float, float)> pattern) {
+Painter grain(float floor, const std::function<float(float, float)>& pattern) {
   return [=](float x, float y) {
     const auto g = static_cast<std::uint8_t>(255.0f * (floor + (1.0f - floor) * pattern(x, y)));
     return Rgba{g, g, g, 255};
