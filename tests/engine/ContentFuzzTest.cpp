@@ -180,7 +180,8 @@ TEST(ContentFuzzTest, MutatedAssetFilesGiveAContentError) {
                       [[0, 0, 1, 0], [1, 0, 2, 0]], "rotation": [[0, 0, 90, 0]]}}})")},
       {"assets/fuzz.terrain.json",
        json::parse(R"({"size": [10, 2, 10], "resolution": 2, "heights": [0, 0.5, 1, 0.2]})")},
-      {"assets/wolf.model.json", json::parse(readFile(kContent / "assets/models/wolf.model.json"))},
+      {"assets/sword.model.json",
+       json::parse(readFile(kContent / "assets/models/sword.model.json"))},
       {"assets/figure.gltf", json::parse(kFigure)},
       {"assets/fuzz.settings.json", json::parse(R"({"storeHost": "play.google.com"})")},
   };
