@@ -4,7 +4,7 @@
 #include "level/LevelClearWatcher.h"
 #include "state/LevelClearState.h"
 
-// Level 3's clear screen: stores "level3cleared"; next goes to build index 4.
+// Level 3's clear screen: stores "level3cleared"; next goes to build index 5 (level 4).
 class PlayerFire4 : public LevelClearWatcher, public LevelClearState<LevelWatcher::kPlayerFire4> {
  public:
   PlayerFire4();

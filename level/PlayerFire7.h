@@ -4,7 +4,8 @@
 #include "level/LevelClearWatcher.h"
 #include "state/LevelClearState.h"
 
-// The demo level's clear screen: stores "level5cleared"; next goes to "Level5Demo".
+// Level 5's clear screen (build index 6): stores "level5cleared"; next goes to the
+// scene named "Level5Demo".
 class PlayerFire7 : public LevelClearWatcher, public LevelClearState<LevelWatcher::kPlayerFire7> {
  public:
   PlayerFire7();

@@ -20,19 +20,24 @@ struct Scenes {
   // In-level HUD: the menu buttons of the pause dialog and of the game-over screen.
   static constexpr int kHudMenuButton = kMenuScene;
 
-  // Main menu.
+  // The hunting levels 1 to 5 sit at build indices 2 to 6; the sixth, "Level5Demo", is reached
+  // by name from the fifth level's clear screen.
+  static constexpr int kFirstLevelScene = 2;
+
+  // Main menu. Each page's play button opens the level its picture shows (the first page's
+  // level 1, not the menu itself); the sixth page has only an index to load, the fifth level's.
   static constexpr int kMainMenuHome = kStartScene;
-  static constexpr int kMainMenuFirstPagePlay = kMenuScene;
+  static constexpr int kMainMenuFirstPagePlay = kFirstLevelScene;
   static constexpr int kMainMenuFirstLevelPlay = 2;
   static constexpr int kMainMenuLastLevelPlay = 6;
 
-  // Scene loaded by the main menu's play button of `level` (2..6). For levels 4 and 5 it is not
-  // the scene the level selection loads, so the two tables stay separate.
+  // Scene loaded by the main menu's play button of `level` (2..6), the same scenes the level
+  // selection opens.
   static constexpr int mainMenuLevelPlay(int level) {
     if (level < kMainMenuFirstLevelPlay || level > kMainMenuLastLevelPlay) {
       throw std::out_of_range("the main menu has no play button for this level");
     }
-    constexpr std::array<int, 5> kScenes = {2, 3, 5, 6, 6};
+    constexpr std::array<int, 5> kScenes = {3, 4, 5, 6, 6};
     return kScenes[static_cast<std::size_t>(level - kMainMenuFirstLevelPlay)];
   }
 
@@ -41,20 +46,23 @@ struct Scenes {
   static constexpr int kLevelSelectionLevels = 6;
   static constexpr std::string_view kCharacterSelectionSelect = kGameLevels;
 
-  // Scene loaded by the level selection's button of `level` (1..6); levels 3 and 4 share one.
+  // Scene loaded by the level selection's button of `level` (1..6): each level its own scene,
+  // the sixth (only an index here) the fifth level's.
   static constexpr int levelSelectionLevel(int level) {
     if (level < 1 || level > kLevelSelectionLevels) {
       throw std::out_of_range("the level selection has no button for this level");
     }
-    constexpr std::array<int, kLevelSelectionLevels> kScenes = {2, 3, 4, 4, 5, 6};
+    constexpr std::array<int, kLevelSelectionLevels> kScenes = {2, 3, 4, 5, 6, 6};
     return kScenes[static_cast<std::size_t>(level - 1)];
   }
 
   // Level-clear screens: each watcher's next-level button, and LastLevel's way back to the start.
+  // Each goes on to the scene after the level it clears (playerfire2 sits in level 1 at index 2,
+  // PlayerFire4 in level 3 at 4, PlayerFire5 in level 4 at 5), never back into the same one.
   static constexpr int kPlayerfire2Next = 3;
   static constexpr int kPlayerfire3Next = 4;
-  static constexpr int kPlayerFire4Next = 4;
-  static constexpr int kPlayerFire5Next = 5;
+  static constexpr int kPlayerFire4Next = 5;
+  static constexpr int kPlayerFire5Next = 6;
   static constexpr int kPlayerFire6Next = 6;
   static constexpr std::string_view kPlayerFire7Next = kLevel5Demo;
   static constexpr int kLastLevelClear = kStartScene;

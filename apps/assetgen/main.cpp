@@ -1,11 +1,12 @@
-// Writes the game's generated models, clips, sounds and textures into the folder given (its
-// assets/ and resources/), which the program reads beside the content folder's own.
+// Writes the game's generated models, clips, sounds, textures and
+// terrains into the folder given (its assets/ and resources/), which the program reads beside the content folder's own.
 #include <iostream>
 #include <string>
 
 #include "apps/assetgen/ClipSynth.h"
 #include "apps/assetgen/ModelSynth.h"
 #include "apps/assetgen/SoundSynth.h"
+#include "apps/assetgen/TerrainSynth.h"
 #include "apps/assetgen/TextureSynth.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
       !ClipSynth::writeAll(out / "assets" / "clips", error) ||
       !SoundSynth::writeAll(out / "assets" / "sounds", error) ||
       !TextureSynth::write(TextureSynth::assets(), out / "assets" / "ui", error) ||
-      !TextureSynth::write(TextureSynth::resources(), out / "resources", error)) {
+      !TextureSynth::write(TextureSynth::resources(), out / "resources", error) ||
+      !TerrainSynth::writeAll(out / "assets" / "terrains", error)) {
     std::cerr << "stagbow_assetgen: " << error << "\n";
     return 1;
   }

@@ -75,8 +75,8 @@ TEST_P(SelectLevelButtonTest, AnOpenLevelLoadsItsSceneAndTheFirstThreeAskForAnAd
 
 INSTANTIATE_TEST_SUITE_P(Levels, SelectLevelButtonTest,
                          ::testing::Values(LevelCase{1, 2, 1}, LevelCase{2, 3, 1},
-                                           LevelCase{3, 4, 1}, LevelCase{4, 4, 0},
-                                           LevelCase{5, 5, 0}, LevelCase{6, 6, 0}));
+                                           LevelCase{3, 4, 1}, LevelCase{4, 5, 0},
+                                           LevelCase{5, 6, 0}, LevelCase{6, 6, 0}));
 
 TEST_F(SelectLevelTest, WithAnEmptyStoreOnlyLevelOneLoadsAnything) {
   start({{"level2cleared", "True"}});

@@ -130,10 +130,10 @@ TEST_P(MenuPageTest, ShowsThePageItsKeyAllowsAndItsPlayButtonLoadsItsLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, MenuPageTest,
     ::testing::Values(
-        PageCase{"level 1 always open", {}, 0, {"GameLevel1"}, 1, true, true},
+        PageCase{"level 1 always open", {}, 0, {"GameLevel1"}, 2, true, true},
         PageCase{"level 2 locked", {}, 1, {"LevelLocked2"}, -1, false, false},
-        PageCase{"level 2 open", {{"level1cleared", "true"}}, 1, {"Gamelevel2"}, 2, false, true},
-        PageCase{"level 3 open", {{"level2cleared", "true"}}, 2, {"Gamelevel3"}, 3, false, true},
+        PageCase{"level 2 open", {{"level1cleared", "true"}}, 1, {"Gamelevel2"}, 3, false, true},
+        PageCase{"level 3 open", {{"level2cleared", "true"}}, 2, {"Gamelevel3"}, 4, false, true},
         PageCase{"level 3 wants its own key",
                  {{"level1cleared", "true"}},
                  2,

@@ -86,7 +86,7 @@ class MenuPathTest : public ::testing::Test {
 // button asks for an interstitial, which the script closes once its countdown is over.
 TEST_F(MenuPathTest, OnlineTheMenuScriptGoesFromTheSplashIntoTheFirstLevel) {
   ASSERT_EQ(run({"--seconds", "13", "--script", kMenuScript.string()}), 0) << summary;
-  EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox")") << summary;
+  EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Level1")") << summary;
   EXPECT_TRUE(stored("Privacy", "true")) << summary;
   EXPECT_TRUE(stored("Player", "2")) << "the script chose the second archer\n" << summary;
   EXPECT_EQ(adsShown(), 1) << summary;
@@ -116,7 +116,7 @@ TEST_F(MenuPathTest, OfflineTheGateHoldsUntilTheNetworkIsBackAndTheGameHasFocusA
                                                                "{\"at\": 1.5, \"focus\": false}\n"
                                                                "{\"at\": 2, \"focus\": true}\n");
   ASSERT_EQ(run({"--offline", "--seconds", "16", "--script", script.string()}), 0) << summary;
-  EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox")") << summary;
+  EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Level1")") << summary;
   EXPECT_TRUE(stored("Privacy", "true")) << summary;
   EXPECT_EQ(adsShown(), 1) << "the ad object started when the gate let the game on\n" << summary;
 }

@@ -1,5 +1,5 @@
 // The rewarded group of the first level, headless, from a fresh store: the menu script brings
-// the program into the Sandbox, a tap on the coin button watches a rewarded ad to its end, and
+// the program into level 1, a tap on the coin button watches a rewarded ad to its end, and
 // the coins go from 100 to 150.
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_F(RewardedSandboxTest, TheCoinButtonOfTheFirstLevelWatchesAnAdAndCreditsFif
       << untouched;
   const std::string summary = run(TempDir(), kCoinButtonTap);
   EXPECT_NE(
-      summary.find(R"(scenes passed through: 0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox")"),
+      summary.find(R"(scenes passed through: 0 "Start", 1 "Menu", 7 "GameLevels", 2 "Level1")"),
       std::string::npos)
       << summary;
   EXPECT_NE(summary.find("stagbow: stored RewardCoins = 150 (int)"), std::string::npos) << summary;

@@ -123,7 +123,7 @@ class SandboxTest : public ::testing::Test {
                     scriptFile.string(), "--log", logFile.string()},
                    out, err);
     EXPECT_EQ(status, 0) << err.str();
-    EXPECT_NE(err.str().find("scene 2 \"Sandbox\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("scene 9 \"Sandbox\""), std::string::npos) << err.str();
     return readFile(logFile);
   }
 

@@ -214,7 +214,7 @@ TEST_F(GameStateTest, LevelButtonsLoadTheirBuildIndex) {
     int levelSelection;
     int mainMenu;  // 0: the main menu has no play button for the level
   } kCases[] = {
-      {1, 2, 0}, {2, 3, 2}, {3, 4, 3}, {4, 4, 5}, {5, 5, 6}, {6, 6, 6},
+      {1, 2, 0}, {2, 3, 3}, {3, 4, 4}, {4, 5, 5}, {5, 6, 6}, {6, 6, 6},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Scenes::levelSelectionLevel(c.level), c.levelSelection) << "level " << c.level;
@@ -224,6 +224,8 @@ TEST_F(GameStateTest, LevelButtonsLoadTheirBuildIndex) {
       EXPECT_EQ(Scenes::mainMenuLevelPlay(c.level), c.mainMenu) << "level " << c.level;
     }
   }
+  EXPECT_EQ(Scenes::kMainMenuFirstPagePlay, Scenes::levelSelectionLevel(1))
+      << "the first page opens level 1, not the menu";
   for (int level : {0, 7}) {
     EXPECT_THROW(Scenes::levelSelectionLevel(level), std::out_of_range) << "level " << level;
     EXPECT_THROW(Scenes::mainMenuLevelPlay(level), std::out_of_range) << "level " << level;

@@ -1,6 +1,9 @@
-// Checks the pictures the window test takes of the Sandbox:
+// Checks the pictures the window tests take:
 //   stagbow_screenshot_check FIRST.png TURNED.png X Y WIDTH HEIGHT
-// where X Y WIDTH HEIGHT is the rectangle (pixels from the top-left) of a white HUD label.
+// the Sandbox, where X Y WIDTH HEIGHT is the rectangle (pixels from the top-left) of a white HUD
+// label; or
+//   stagbow_screenshot_check --levels LEVEL.png...
+// one picture of each hunting level: none blank, no two alike.
 // Prints each check and exits 0 when all hold, 1 otherwise.
 #include <stb_image.h>
 
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,11 +73,76 @@ bool report(bool ok, const std::string& what) {
   return ok;
 }
 
+// The spread of the brightness over the picture: a blank one has next to none.
+double brightnessSpread(const Picture& p) {
+  double sum = 0;
+  double sumSq = 0;
+  long n = 0;
+  for (int y = 0; y < p.height; y += 3) {
+    for (int x = 0; x < p.width; x += 3) {
+      const unsigned char* c = p.at(x, y);
+      const double l = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+      sum += l;
+      sumSq += l * l;
+      ++n;
+    }
+  }
+  const double mean = sum / static_cast<double>(n);
+  return std::sqrt(sumSq / static_cast<double>(n) - mean * mean);
+}
+
+// The share of pixels (every second one each way) whose colour differs clearly between a and b.
+double changedFraction(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) {
+    return 1.0;
+  }
+  long changed = 0;
+  long total = 0;
+  for (int y = 0; y < a.height; y += 2) {
+    for (int x = 0; x < a.width; x += 2) {
+      const unsigned char* p = a.at(x, y);
+      const unsigned char* q = b.at(x, y);
+      changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
+      ++total;
+    }
+  }
+  return total > 0 ? static_cast<double>(changed) / static_cast<double>(total) : 0;
+}
+
+int checkLevels(int count, char** files) {
+  std::vector<Picture> pictures(static_cast<std::size_t>(count));
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    if (!load(files[i], pictures[static_cast<std::size_t>(i)])) {
+      std::fprintf(stderr, "cannot read %s\n", files[i]);
+      return 1;
+    }
+    const double spread = brightnessSpread(pictures[static_cast<std::size_t>(i)]);
+    ok &= report(spread > 12, std::string(files[i]) + " not blank (brightness spread " +
+                                  std::to_string(spread) + ")");
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int k = i + 1; k < count; ++k) {
+      const double fraction = changedFraction(pictures[static_cast<std::size_t>(i)],
+                                              pictures[static_cast<std::size_t>(k)]);
+      ok &= report(fraction > 0.1, std::string(files[i]) + " and " + files[k] + " differ (" +
+                                       std::to_string(100 * fraction) + "% of pixels)");
+    }
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--levels") {
+    return checkLevels(argc - 2, argv + 2);
+  }
   if (argc != 7) {
-    std::fprintf(stderr, "usage: %s FIRST.png TURNED.png X Y WIDTH HEIGHT\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s FIRST.png TURNED.png X Y WIDTH HEIGHT\n"
+                 "       %s --levels LEVEL.png LEVEL.png...\n",
+                 argv[0], argv[0]);
     return 2;
   }
   Picture first;
@@ -89,20 +158,7 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   // Not blank: the picture holds many different colours.
-  double sum = 0;
-  double sumSq = 0;
-  long n = 0;
-  for (int y = 0; y < first.height; y += 3) {
-    for (int x = 0; x < first.width; x += 3) {
-      const unsigned char* c = first.at(x, y);
-      const double l = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
-      sum += l;
-      sumSq += l * l;
-      ++n;
-    }
-  }
-  const double mean = sum / static_cast<double>(n);
-  const double spread = std::sqrt(sumSq / static_cast<double>(n) - mean * mean);
+  const double spread = brightnessSpread(first);
   ok &= report(spread > 12, "not blank (brightness spread " + std::to_string(spread) + ")");
 
   const Mean sky = rows(first, 0.0, 0.12);
@@ -122,19 +178,9 @@ int main(int argc, char** argv) {
                    " white pixels inside, " + std::to_string(beside) + " beside)");
 
   // Turning the archer changes the view.
-  long changed = 0;
-  long total = 0;
-  if (turned.width == first.width && turned.height == first.height) {
-    for (int y = 0; y < first.height; y += 2) {
-      for (int x = 0; x < first.width; x += 2) {
-        const unsigned char* a = first.at(x, y);
-        const unsigned char* b = turned.at(x, y);
-        changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
-        ++total;
-      }
-    }
-  }
-  const double fraction = total > 0 ? static_cast<double>(changed) / static_cast<double>(total) : 0;
+  const double fraction = turned.width == first.width && turned.height == first.height
+                              ? changedFraction(first, turned)
+                              : 0;
   ok &= report(fraction > 0.05,
                "the turned view differs (" + std::to_string(100 * fraction) + "% of pixels)");
   return ok ? 0 : 1;

@@ -1,0 +1,300 @@
+// Every scene of the build as the program runs it, and the hunting levels as a player meets
+// them: each level its own ground, its animals to hunt with the kill tags, wolves that cannot be
+// killed, open ways from the start to every animal, and the watcher that leads on to the next.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ads/RewardedAddsSettings.h"
+#include "combat/FireButton.h"
+#include "engine/assets/TerrainData.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Terrain.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "level/GameController.h"
+#include "level/GamePlay.h"
+#include "level/LevelClearWatcher.h"
+#include "level/RadarSystem.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "state/GameState.h"
+#include "wildlife/AnimalSupport.h"
+#include "wildlife/DeactivePat.h"
+#include "wildlife/PatrolBehavior.h"
+
+namespace test {
+namespace {
+
+using engine::Vector3;
+
+const std::filesystem::path kContent =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+
+struct BuiltScene {
+  int index;
+  std::string name;
+};
+
+void PrintTo(const BuiltScene& s, std::ostream* os) {
+  *os << s.index << " " << s.name;
+}
+
+std::vector<BuiltScene> buildScenes() {
+  std::ifstream in(kContent / "build.json");
+  const nlohmann::json build = nlohmann::json::parse(in);
+  std::vector<BuiltScene> scenes;
+  for (const auto& s : build["scenes"]) {
+    scenes.push_back({s["index"].get<int>(), s["name"].get<std::string>()});
+  }
+  return scenes;
+}
+
+// The content folder's build in a world of the test's own, at the screen size of a phone.
+class BuiltWorld {
+ public:
+  explicit BuiltWorld(const std::string& scene) : runner(world, 1) {
+    engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
+    world.setAssets(content.assets);
+    world.setBuildList(std::move(content.buildList));
+    world.screen().setSize(1280, 800);
+    const std::optional<int> index = world.buildList().indexOf(scene);
+    if (!index || !world.start(*index)) {
+      throw std::runtime_error("the build list cannot start " + scene);
+    }
+  }
+
+  engine::SceneObject& object(const std::string& path) {
+    engine::Ref<engine::SceneObject> found = world.find(path);
+    if (!found) {
+      throw std::runtime_error("no active object " + path);
+    }
+    return *found;
+  }
+
+  engine::World world;
+  platform::HeadlessRunner runner;
+};
+
+class BuildScenesTest : public ::testing::TestWithParam<BuiltScene> {
+ protected:
+  void SetUp() override { GameState::resetToProgramStart(); }
+  void TearDown() override { GameState::resetToProgramStart(); }
+};
+
+// The engine's lines for a missing reference, a failed callback, an error in a behaviour, a clip
+// without a state or a sound without a clip.
+bool isComplaint(const std::string& line) {
+  for (std::string_view start : {"MissingReference", "Exception", "Error", "error",
+                                 "Animation on \"", "AudioSource on \"", "Rigidbody."}) {
+    if (line.rfind(start, 0) == 0) {
+      return true;
+    }
+  }
+  return line.find("Error") != std::string::npos;
+}
+
+TEST_P(BuildScenesTest, LoadsAndRunsSixHundredFramesWithoutAComplaint) {
+  BuiltWorld built(GetParam().name);
+  EXPECT_EQ(built.world.activeSceneIndex(), GetParam().index);
+  EXPECT_EQ(built.runner.run(600), 600);
+  std::vector<std::string> complaints;
+  for (const std::string& line : built.world.log().lines()) {
+    if (isComplaint(line)) {
+      complaints.push_back(line);
+    }
+  }
+  EXPECT_EQ(complaints, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Build, BuildScenesTest, ::testing::ValuesIn(buildScenes()),
+                         [](const ::testing::TestParamInfo<BuiltScene>& p) {
+                           return std::to_string(p.param.index) + "_" + p.param.name;
+                         });
+
+TEST(BuildListTest, HoldsTheStartTheMenuFiveLevelsTheSelectionAndTheLastLevel) {
+  std::vector<std::string> names;
+  for (const BuiltScene& s : buildScenes()) {
+    EXPECT_EQ(s.index, static_cast<int>(names.size())) << s.name;
+    names.push_back(s.name);
+  }
+  ASSERT_GE(names.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
+            (std::vector<std::string>{"Start", "Menu", "Level1", "Level2", "Level3", "Level4",
+                                      "Level5", "GameLevels", "Level5Demo"}));
+}
+
+// ------------------------------------------------------------------ the hunting levels
+
+struct LevelCase {
+  const char* scene;
+  const char* watcher;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.scene;
+}
+
+std::string killMarker(const std::string& tag) {
+  for (int n = 1; n <= 8; ++n) {
+    if (tag == "Dear" + std::to_string(n)) {
+      return "Stag" + std::to_string(n) + "Empty";
+    }
+    if (tag == "Stag" + std::to_string(n)) {
+      return "Stag" + std::to_string(8 + n) + "Empty";
+    }
+  }
+  return "";
+}
+
+float flatDistance(Vector3 a, Vector3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// How far p lies from the straight way from a to b, across the ground.
+float wayDistance(Vector3 p, Vector3 a, Vector3 b) {
+  const float dx = b.x - a.x;
+  const float dz = b.z - a.z;
+  const float length = dx * dx + dz * dz;
+  const float t =
+      length == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length, 0.0f, 1.0f);
+  return std::hypot(p.x - (a.x + t * dx), p.z - (a.z + t * dz));
+}
+
+class HuntingLevelTest : public ::testing::TestWithParam<LevelCase> {
+ protected:
+  void SetUp() override { GameState::resetToProgramStart(); }
+  void TearDown() override { GameState::resetToProgramStart(); }
+};
+
+TEST_P(HuntingLevelTest, HasEverythingAPlayerNeedsToHuntAndGoOn) {
+  const LevelCase& c = GetParam();
+  BuiltWorld level(c.scene);
+  engine::World& world = level.world;
+
+  // The watcher of this level, watching the animal collection.
+  const auto watcher = level.object("LevelClear").getComponent<LevelClearWatcher>();
+  ASSERT_TRUE(watcher);
+  EXPECT_EQ(std::string(watcher->rule().className), c.watcher);
+  EXPECT_EQ(&*watcher->zombieCollection, &level.object("Animals"));
+
+  // The archer with horse and bow, the HUD, the stage controller, the radar, the coin label.
+  EXPECT_TRUE(level.object("Player").getComponent<FireButton>());
+  level.object("horseSaddle");
+  level.object("Bow");
+  EXPECT_TRUE(level.object("HUD").getComponent<GamePlay>());
+  EXPECT_TRUE(level.object("StageHud").getComponent<GameController>());
+  const RadarSystem& radar = *level.object("StageHud").getComponent<RadarSystem>();
+  EXPECT_TRUE(level.object("RewardedGroup").getComponent<RewardedAddsSettings>());
+  level.object("RewardedGroup/CoinsText");
+
+  const Vector3 spawn = level.object("PlayerSpawn").transform().position();
+  std::vector<Vector3> starts;
+  std::vector<std::pair<Vector3, Vector3>> ways;
+  std::set<std::string> tags;
+  const std::vector<engine::Transform*> animals = level.object("Animals").children();
+  ASSERT_GE(animals.size(), 1u);
+  ASSERT_LE(animals.size(), 16u);
+  auto walker = [&](engine::SceneObject& animal) {
+    SCOPED_TRACE(animal.path());
+    const Vector3 at = animal.transform().position();
+    EXPECT_NEAR(at.y, wildlife::groundHeight(world, at), 0.05f) << "stands on the ground";
+    ways.emplace_back(spawn, at);
+    const PatrolBehavior& patrol = *animal.getComponent<PatrolBehavior>();
+    ASSERT_GE(patrol.patrolPoints.size(), 2u);
+    Vector3 last = at;
+    for (std::size_t i = 0; i <= patrol.patrolPoints.size(); ++i) {
+      const Vector3 p = patrol.patrolPoints[i % patrol.patrolPoints.size()]->position();
+      EXPECT_NEAR(p.y, wildlife::groundHeight(world, p), 0.05f) << "a patrol point on the ground";
+      ways.emplace_back(last, p);
+      last = p;
+    }
+  };
+  for (engine::Transform* t : animals) {
+    engine::SceneObject& animal = t->object();
+    walker(animal);
+    EXPECT_TRUE(tags.insert(animal.tag()).second) << "one animal per kill tag: " << animal.tag();
+    ASSERT_NE(killMarker(animal.tag()), "") << animal.path() << " has no kill tag";
+    EXPECT_EQ(animal.getComponent<DeactivePat>()->NodeStag1Empt->name(), killMarker(animal.tag()));
+    EXPECT_TRUE(animal.getComponent<engine::CapsuleCollider>()) << "counts for the watcher";
+    EXPECT_NE(std::find(radar.EnemyTag.begin(), radar.EnemyTag.end(), animal.tag()),
+              radar.EnemyTag.end())
+        << "on the radar";
+    starts.push_back(animal.transform().position());
+  }
+  // The first animals close to the start, the rest spread over the map.
+  std::sort(starts.begin(), starts.end(),
+            [&](Vector3 a, Vector3 b) { return flatDistance(a, spawn) < flatDistance(b, spawn); });
+  EXPECT_LT(flatDistance(starts.front(), spawn), 25.0f);
+  const float width = engine::Terrain::activeTerrain(world)->terrainData->size().x;
+  EXPECT_GT(flatDistance(starts.back(), spawn), 0.25f * width);
+
+  // Wolves, outside the collection, with a marker no kill activates.
+  const std::vector<engine::Transform*> wolves = level.object("Predators").children();
+  EXPECT_GE(wolves.size(), 1u);
+  for (engine::Transform* t : wolves) {
+    EXPECT_EQ(t->object().tag(), "Enemy");
+    EXPECT_EQ(killMarker(t->object().getComponent<DeactivePat>()->NodeStag1Empt->name()), "");
+    walker(t->object());
+  }
+
+  // Trees and rocks stand on the ground, block with a collider and leave every way open.
+  const std::vector<engine::Transform*> scenery = level.object("Scenery").children();
+  int obstacles = 0;
+  for (engine::Transform* t : scenery) {
+    if (!t->object().getComponent<engine::BoxCollider>()) {
+      continue;  // the water of a lake
+    }
+    ++obstacles;
+    const Vector3 p = t->position();
+    EXPECT_NEAR(p.y, wildlife::groundHeight(world, p), 0.05f) << t->object().path();
+    for (const auto& [a, b] : ways) {
+      EXPECT_GT(wayDistance(p, a, b), 2.0f) << t->object().path() << " stands in a way";
+    }
+  }
+  EXPECT_GE(obstacles, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HuntingLevelTest,
+    ::testing::Values(LevelCase{"Level1", "playerfire2"}, LevelCase{"Level2", "playerfire3"},
+                      LevelCase{"Level3", "PlayerFire4"}, LevelCase{"Level4", "PlayerFire5"},
+                      LevelCase{"Level5", "PlayerFire7"}, LevelCase{"Level5Demo", "LastLevel"}),
+    [](const ::testing::TestParamInfo<LevelCase>& p) { return std::string(p.param.scene); });
+
+// Later levels are larger and hold more animals and more wolves.
+TEST(HuntingLevelsTest, GrowFromTheFirstToTheLast) {
+  float lastWidth = 0;
+  std::size_t lastAnimals = 0;
+  std::size_t lastWolves = 0;
+  for (const char* scene : {"Level1", "Level2", "Level3", "Level4", "Level5", "Level5Demo"}) {
+    GameState::resetToProgramStart();
+    BuiltWorld level(scene);
+    const float width = engine::Terrain::activeTerrain(level.world)->terrainData->size().x;
+    const std::size_t animals = level.object("Animals").children().size();
+    const std::size_t wolves = level.object("Predators").children().size();
+    EXPECT_GE(width, lastWidth) << scene;
+    EXPECT_GT(animals, lastAnimals) << scene;
+    EXPECT_GE(wolves, lastWolves) << scene;
+    lastWidth = width;
+    lastAnimals = animals;
+    lastWolves = wolves;
+  }
+  EXPECT_EQ(lastAnimals, 16u) << "the last level holds every kill tag";
+  GameState::resetToProgramStart();
+}
+
+}  // namespace
+}  // namespace test
