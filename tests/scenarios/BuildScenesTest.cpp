@@ -198,13 +198,14 @@ TEST_P(HuntingLevelTest, HasEverythingAPlayerNeedsToHuntAndGoOn) {
   EXPECT_TRUE(level.object("StageHud").getComponent<GameController>());
   const RadarSystem& radar = *level.object("StageHud").getComponent<RadarSystem>();
   EXPECT_TRUE(level.object("RewardedGroup").getComponent<RewardedAddsSettings>());
-  level.object("RewardedGroup/CoinsText");
+  EXPECT_EQ(level.object("CoinsText").transform().parent(),
+            &level.object("RewardedGroup").transform());
 
   const Vector3 spawn = level.object("PlayerSpawn").transform().position();
   std::vector<Vector3> starts;
   std::vector<std::pair<Vector3, Vector3>> ways;
   std::set<std::string> tags;
-  const std::vector<engine::Transform*> animals = level.object("Animals").children();
+  const std::vector<engine::Transform*> animals = level.object("Animals").transform().children();
   ASSERT_GE(animals.size(), 1u);
   ASSERT_LE(animals.size(), 16u);
   auto walker = [&](engine::SceneObject& animal) {
@@ -242,7 +243,7 @@ TEST_P(HuntingLevelTest, HasEverythingAPlayerNeedsToHuntAndGoOn) {
   EXPECT_GT(flatDistance(starts.back(), spawn), 0.25f * width);
 
   // Wolves, outside the collection, with a marker no kill activates.
-  const std::vector<engine::Transform*> wolves = level.object("Predators").children();
+  const std::vector<engine::Transform*> wolves = level.object("Predators").transform().children();
   EXPECT_GE(wolves.size(), 1u);
   for (engine::Transform* t : wolves) {
     EXPECT_EQ(t->object().tag(), "Enemy");
@@ -251,7 +252,7 @@ TEST_P(HuntingLevelTest, HasEverythingAPlayerNeedsToHuntAndGoOn) {
   }
 
   // Trees and rocks stand on the ground, block with a collider and leave every way open.
-  const std::vector<engine::Transform*> scenery = level.object("Scenery").children();
+  const std::vector<engine::Transform*> scenery = level.object("Scenery").transform().children();
   int obstacles = 0;
   for (engine::Transform* t : scenery) {
     if (!t->object().getComponent<engine::BoxCollider>()) {
@@ -283,8 +284,8 @@ TEST(HuntingLevelsTest, GrowFromTheFirstToTheLast) {
     GameState::resetToProgramStart();
     BuiltWorld level(scene);
     const float width = engine::Terrain::activeTerrain(level.world)->terrainData->size().x;
-    const std::size_t animals = level.object("Animals").children().size();
-    const std::size_t wolves = level.object("Predators").children().size();
+    const std::size_t animals = level.object("Animals").transform().children().size();
+    const std::size_t wolves = level.object("Predators").transform().children().size();
     EXPECT_GE(width, lastWidth) << scene;
     EXPECT_GT(animals, lastAnimals) << scene;
     EXPECT_GE(wolves, lastWolves) << scene;
