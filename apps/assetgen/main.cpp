@@ -1,5 +1,6 @@
 // Writes the game's generated models, clips, sounds, textures and
-// terrains into the folder given (its assets/ and resources/), which the program reads beside the content folder's own.
+// terrains into the folder given (its assets/ and resources/), which the program reads beside the
+// content folder's own.
 #include <iostream>
 #include <string>
 
