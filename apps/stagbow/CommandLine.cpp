@@ -78,6 +78,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       line.fullscreen = true;
     } else if (a == "--fixed-step") {
       line.fixedStep = true;
+    } else if (a == "--autoplay") {
+      line.autoplay = true;
     } else if (a == "--window") {
       const std::string* v = value();
       if (!v)
@@ -188,6 +190,10 @@ std::string CommandLine::usage() {
          "  --offline          the device reports no network (online by default)\n"
          "  --log FILE         also write every engine log line to FILE, exactly as logged\n"
          "  --script FILE      input over time, one JSON object per line (see README)\n"
+         "  --autoplay         play by itself by touch: through the menus, then the first\n"
+         "                     open level not cleared and on through every next level, closing\n"
+         "                     the ads; ends when no level is left (or at --frames/--seconds)\n"
+         "                     and prints what it did\n"
          "  --dump-gui FRAME   print the GUI draw list of that frame\n"
          "  --help             this text\n"
          "\n"

@@ -17,6 +17,7 @@ struct CommandLine {
   bool offline = false;
   std::string logFile;
   std::string scriptFile;
+  bool autoplay = false;  // the program plays by itself, through the touch screen
   std::optional<std::int64_t> dumpGuiFrame;
   // The window: its size in pixels, full screen, every frame 1/60 s of game time as headless,
   // and a picture of the last frame (--frames N) written to a PNG file.

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "apps/stagbow/CommandLine.h"
+#include "apps/stagbow/autoplay/AutoPlayer.h"
 #include "engine/ads/AdSimulation.h"
 #include "engine/assets/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -339,9 +340,9 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   if (line.offline) {
     world.device().setReachability(engine::NetworkReachability::NotReachable);
   }
-  // A player's run hands links to the desktop's handler. Headless or scripted runs (tests, CI,
-  // the demos) only record them, so that no automated run ever starts a browser.
-  if (!line.headless && line.scriptFile.empty()) {
+  // A player's run hands links to the desktop's handler. Headless, scripted or autoplay runs
+  // (tests, CI, the demos) only record them, so that no automated run ever starts a browser.
+  if (!line.headless && line.scriptFile.empty() && !line.autoplay) {
     world.device().setUrlOpener(std::make_unique<platform::ProcessUrlOpener>());
   }
 
@@ -364,12 +365,22 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   }
   // The scenes the run passed through, in order, for the summary.
   std::vector<std::string> scenes;
+  std::optional<autoplay::AutoPlayer> player;
+  if (line.autoplay) {
+    player.emplace(world);
+  }
   std::function<void(std::int64_t)> afterFrame = [&, dump = line.dumpGuiFrame](std::int64_t ran) {
     if (dump && ran == *dump) {
       out << "GUI draw list of frame " << ran << ":\n" << engine::Gui::of(world).drawList().dump();
     }
     if (std::string now = sceneLabel(world); now != scenes.back()) {
       scenes.push_back(std::move(now));
+    }
+    if (player) {
+      player->afterFrame();
+      if (player->finished()) {
+        interrupted = true;  // the run ends here, as an interrupted one does
+      }
     }
   };
   std::optional<platform::HeadlessRunner> runner;
@@ -395,6 +406,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   bool ok = true;
   const std::int64_t ran = window ? window->run(world, line.frames, &interrupted, ok)
                                   : runner->run(line.frames, &interrupted);
+  const bool signalled = interrupted && !(player && player->finished());
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
   window.reset();
@@ -415,6 +427,15 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     err << (i == 0 ? " " : ", ") << scenes[i];
   }
   err << '\n';
+  if (player) {
+    const char* stopped = line.frames && ran >= *line.frames ? "the time limit ran out"
+                          : signalled                        ? "interrupted"
+                          : world.device().quitRequested()   ? "the game quit"
+                                                             : "the window was closed";
+    for (const std::string& l : player->summary(stopped)) {
+      err << "stagbow: " << l << '\n';
+    }
+  }
   for (const std::string& l : engine::ads::AdSimulation::of(world).summary()) {
     err << "stagbow: " << l << '\n';
   }
