@@ -42,6 +42,9 @@ void AutoPlayer::afterFrame() {
     scene_ = std::move(on);
     watcher_ = watcher;
     sceneChanged(now);
+    // The new scene is built but has run no frame yet: nothing on it is set up or drawn.
+    hunter_.release(world_);
+    return;
   }
   if (watcher) {
     playLevel(*watcher, now);
@@ -139,7 +142,8 @@ void AutoPlayer::playLevel(const LevelClearWatcher& watcher, double now) {
 }
 
 std::vector<std::string> AutoPlayer::summary(std::string_view stopped) const {
-  return report_.lines(world_.store().getInt(PersistedKeys::kBestScore), ads_.adsShown(),
+  return report_.lines(world_.time().realtimeSinceStartup(),
+                       world_.store().getInt(PersistedKeys::kBestScore), ads_.adsShown(),
                        ads_.adsClosed(), ended_ ? std::string_view(*ended_) : stopped);
 }
 

@@ -87,7 +87,7 @@ int RunReport::kills() const {
   return n;
 }
 
-std::vector<std::string> RunReport::lines(int bestScore, int adsShown, int adsClosed,
+std::vector<std::string> RunReport::lines(double now, int bestScore, int adsShown, int adsClosed,
                                           std::string_view ended) const {
   std::vector<std::string> out = {"autoplay: levels cleared: " + std::to_string(levelsCleared()),
                                   "autoplay: kills: " + std::to_string(kills()),
@@ -95,8 +95,9 @@ std::vector<std::string> RunReport::lines(int bestScore, int adsShown, int adsCl
                                   "autoplay: ads shown: " + std::to_string(adsShown) +
                                       " full-screen, closed " + std::to_string(adsClosed)};
   for (const Level& l : levels_) {
+    const double played = &l == current() ? inLevel(now) : l.seconds;
     std::string line = "autoplay: " + std::to_string(l.index) + " \"" + l.name +
-                       "\": " + (l.cleared ? "cleared in " : "not cleared, ") + seconds(l.seconds) +
+                       "\": " + (l.cleared ? "cleared in " : "not cleared, ") + seconds(played) +
                        ", " + count(l.kills, "kill", "kills");
     if (l.gameOvers > 0) {
       line += ", " + count(l.gameOvers, "game over", "game overs");

@@ -34,9 +34,9 @@ class RunReport {
   int kills() const;
   const std::vector<Level>& levels() const { return levels_; }
 
-  // The summary: levels cleared, kills, best score, ads shown, one line per level, and why the
-  // run ended.
-  std::vector<std::string> lines(int bestScore, int adsShown, int adsClosed,
+  // The summary at `now`: levels cleared, kills, best score, ads shown, one line per level, and
+  // why the run ended.
+  std::vector<std::string> lines(double now, int bestScore, int adsShown, int adsClosed,
                                  std::string_view ended) const;
 
  private:
