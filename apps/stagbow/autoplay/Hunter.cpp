@@ -67,6 +67,7 @@ void Hunter::reset() {
   shotAt_ = -1e9;
   walking_ = false;
   sidestepUntil_ = -1;
+  sidesteps_ = 0;
 }
 
 void Hunter::release(engine::World& world) {
@@ -172,7 +173,8 @@ Vector3 Hunter::walkDirection(Vector3 player, Vector3 toTarget, bool approach,
     walking_ = false;
     return Vector3::zero();
   }
-  // Walking into a tree or a rock: step aside for a moment, one way then the other.
+  // Walking into a tree or a rock: step aside for a moment, twice one way, then twice the
+  // other.
   if (!walking_) {
     walking_ = true;
     checkedAt_ = player;
@@ -180,7 +182,9 @@ Vector3 Hunter::walkDirection(Vector3 player, Vector3 toTarget, bool approach,
   } else if (now - checkTime_ >= kStuckCheck) {
     if (flatDistance(player, checkedAt_) < kStuckDistance && now >= sidestepUntil_) {
       sidestepUntil_ = now + kSidestep;
-      sidestepSide_ = -sidestepSide_;
+      if (++sidesteps_ % 2 == 0) {
+        sidestepSide_ = -sidestepSide_;
+      }
     }
     checkedAt_ = player;
     checkTime_ = now;

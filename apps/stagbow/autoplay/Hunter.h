@@ -25,7 +25,7 @@ class Tapper;
 // that have not noticed the archer yet, and it steps aside when it walks into an obstacle.
 class Hunter {
  public:
-  static constexpr float kShootRange = 35.0f;      // metres
+  static constexpr float kShootRange = 25.0f;      // metres
   static constexpr float kHostileCaution = 22.0f;  // metres from a dormant hostile animal
   static constexpr double kShotResolves = 3.25;    // seconds of game time after the tap
   static constexpr double kPatience = 60.0;        // seconds on one animal before trying another
@@ -70,6 +70,7 @@ class Hunter {
   double checkTime_ = 0;
   double sidestepUntil_ = -1;
   float sidestepSide_ = 1.0f;
+  int sidesteps_ = 0;
 };
 
 }  // namespace autoplay

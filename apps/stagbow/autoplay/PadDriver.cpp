@@ -1,10 +1,18 @@
 #include "apps/stagbow/autoplay/PadDriver.h"
 
 #include <algorithm>
+#include <array>
 
 #include "apps/stagbow/autoplay/TouchSurface.h"
 
 namespace autoplay {
+namespace {
+
+// Where a stroke starts, as fractions of the stroke area, in the order tried.
+constexpr std::array<engine::Vector2, 5> kStarts = {
+    {{0.5f, 0.5f}, {0.2f, 0.5f}, {0.8f, 0.5f}, {0.5f, 0.2f}, {0.5f, 0.8f}}};
+
+}  // namespace
 
 engine::Rect PadDriver::strokeArea(engine::Rect pad, engine::Vector2 screen) {
   // A band across the middle of the screen's height: the buttons on a pad sit near its
@@ -22,9 +30,12 @@ void PadDriver::slide(engine::World& world, const TouchSurface& surface, engine:
   }
   const engine::Rect area = strokeArea(surface.rectOf(*pad), surface.screen());
   if (!finger_.down()) {
-    const engine::Vector2 start = area.center();
-    if (surface.freeFor(*pad, start)) {
-      finger_.press(world, start);
+    for (const engine::Vector2 f : kStarts) {
+      const engine::Vector2 start{area.x + f.x * area.width, area.y + f.y * area.height};
+      if (surface.freeFor(*pad, start)) {
+        finger_.press(world, start);
+        return;
+      }
     }
     return;
   }

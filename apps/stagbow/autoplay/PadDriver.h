@@ -13,8 +13,9 @@ namespace autoplay {
 class TouchSurface;
 
 // Turns and tilts the archer with the touch pad, in strokes: a finger goes down in the middle
-// of the pad, slides as far as the turn asks, and is lifted and put back in the middle when it
-// would leave its stroke area or come over another control.
+// of the pad (or the nearest free spot of its stroke area), slides as far as the turn asks,
+// and is lifted and put down again when it would leave the stroke area or come over another
+// control or a GUI button.
 class PadDriver {
  public:
   static constexpr float kMaxSlide = 48.0f;  // pixels per frame, a quick but steady finger
