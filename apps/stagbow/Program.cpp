@@ -429,6 +429,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   err << '\n';
   if (player) {
     const char* stopped = line.frames && ran >= *line.frames ? "the time limit ran out"
+                          : outputFailed                     ? "the log could not be written"
                           : signalled                        ? "interrupted"
                           : world.device().quitRequested()   ? "the game quit"
                                                              : "the window was closed";
