@@ -5,7 +5,9 @@
 
 #include "apps/stagbow/autoplay/PadDriver.h"
 #include "apps/stagbow/autoplay/StickDriver.h"
+#include "apps/stagbow/autoplay/Tapper.h"
 #include "apps/stagbow/autoplay/TouchSurface.h"
+#include "engine/ads/AdSimulation.h"
 #include "engine/controls/TouchButton.h"
 #include "engine/controls/TouchPad.h"
 #include "engine/controls/VirtualJoystick.h"
@@ -87,6 +89,34 @@ TEST_F(TouchDriversTest, PadStrokesTurnByTheDistanceAskedAndKeepOffTheOtherContr
   // Around the button the strokes are short: a finger goes down, slides, and is put back.
   EXPECT_GE(moving, 60);
   EXPECT_NEAR(turned, 30.0f * static_cast<float>(moving), 0.5f * static_cast<float>(moving));
+}
+
+TEST_F(TouchDriversTest, NoFingerGoesDownOnABanner) {
+  // A banner across the middle of the screen, where the pad's strokes would start.
+  engine::ads::ShownBanner banner;
+  banner.position = "center";
+  banner.fullWidth = true;
+  engine::ads::AdSimulation::of(world).showBanner(banner);
+  const autoplay::TouchSurface surface(world);
+  const engine::Rect covered = banner.rect(1280, 800);
+  ASSERT_TRUE(surface.bannerAt(covered.center()));
+
+  autoplay::Tapper tapper(901);
+  tapper.tap(world, covered.center(), 0.0);
+  EXPECT_EQ(tapper.taps(), 0) << "a tap there would be the banner's";
+  autoplay::PadDriver driver(903);
+  int turning = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    driver.slide(world, surface, {0.0f, 20.0f});
+    stepFrames(1);
+    driver.afterFrame(world);
+    turning += world.input().axis("Mouse Y") > 0.0f ? 1 : 0;
+    for (const engine::Touch& t : world.input().touches()) {
+      EXPECT_FALSE(covered.contains(engine::TouchControl::toGui(t.position, surface.screen())))
+          << "frame " << frame;
+    }
+  }
+  EXPECT_GE(turning, 20) << "the pad still turns, off the banner";
 }
 
 }  // namespace

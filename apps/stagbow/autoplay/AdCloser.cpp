@@ -27,10 +27,10 @@ bool AdCloser::step(engine::World& world, Tapper& tapper) {
   secondsLeft_ = ad->secondsLeft;
   const double now = world.time().realtimeSinceStartup();
   if (ad->canClose() && tapper.ready(now)) {
-    tapper.tap(
-        world,
-        engine::ads::ShownAd::closeButton(world.screen().width(), world.screen().height()).center(),
-        now);
+    // The ad lies over everything, banners included.
+    const engine::Rect close =
+        engine::ads::ShownAd::closeButton(world.screen().width(), world.screen().height());
+    tapper.tap(world, close.center(), now, true);
     tapped_ = true;
   }
   return true;

@@ -1,9 +1,11 @@
 #include "apps/stagbow/autoplay/Tapper.h"
 
+#include "apps/stagbow/autoplay/TouchSurface.h"
+
 namespace autoplay {
 
-void Tapper::tap(engine::World& world, engine::Vector2 point, double now) {
-  if (!ready(now)) {
+void Tapper::tap(engine::World& world, engine::Vector2 point, double now, bool overBanners) {
+  if (!ready(now) || (!overBanners && TouchSurface(world).bannerAt(point))) {
     return;
   }
   finger_.press(world, point);

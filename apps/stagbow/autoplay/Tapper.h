@@ -21,8 +21,10 @@ class Tapper {
 
   // Whether a new tap may start now.
   bool ready(double now) const { return !finger_.down() && now >= readyAt_; }
-  // Starts a tap at the point (GUI pixels); ignored while not ready.
-  void tap(engine::World& world, engine::Vector2 point, double now);
+  // Starts a tap at the point (GUI pixels); ignored while not ready, and where a banner covers
+  // the point (it would take the tap) unless what is tapped lies over the banners (a
+  // full-screen ad).
+  void tap(engine::World& world, engine::Vector2 point, double now, bool overBanners = false);
   // After each frame: lifts the finger once it has rested long enough.
   void afterFrame(engine::World& world);
   // Lets go at once, and the next tap waits a pause from now.

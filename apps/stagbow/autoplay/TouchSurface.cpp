@@ -1,5 +1,6 @@
 #include "apps/stagbow/autoplay/TouchSurface.h"
 
+#include "engine/ads/AdSimulation.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 
@@ -44,8 +45,17 @@ bool TouchSurface::guiButtonAt(engine::Vector2 point) const {
   return engine::Gui::of(world_).buttonAt(point);
 }
 
+bool TouchSurface::bannerAt(engine::Vector2 point) const {
+  for (const engine::ads::ShownBanner& b : engine::ads::AdSimulation::of(world_).banners()) {
+    if (b.rect(world_.screen().width(), world_.screen().height()).contains(point)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TouchSurface::freeFor(const engine::TouchControl& control, engine::Vector2 point) const {
-  if (!control.startsAt(point, screen()) || guiButtonAt(point)) {
+  if (!control.startsAt(point, screen()) || guiButtonAt(point) || bannerAt(point)) {
     return false;
   }
   for (const engine::Ref<engine::TouchControl>& other :

@@ -30,9 +30,11 @@ class TouchSurface {
   engine::Rect rectOf(const engine::TouchControl& control) const;
 
   // Whether a finger can go down or slide there for this control alone: inside its rectangle,
-  // outside every other live control and every GUI button.
+  // outside every other live control, every GUI button and every banner.
   bool freeFor(const engine::TouchControl& control, engine::Vector2 point) const;
   bool guiButtonAt(engine::Vector2 point) const;
+  // A banner on screen takes every finger that goes down on it (and a tap is an ad's click).
+  bool bannerAt(engine::Vector2 point) const;
 
  private:
   engine::World& world_;
