@@ -65,10 +65,10 @@ class AutoplayProgramTest : public ::testing::Test {
 TEST_F(AutoplayProgramTest, FromAFreshStoreItClearsLevel1AndTheSelectionThenOpensLevel2) {
   ASSERT_EQ(run({"--seconds", "150"}), 0) << summary;
   EXPECT_EQ(summaryLine(summary, "scenes passed through: ")
-                .rfind(R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Sandbox", )", 0),
+                .rfind(R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Level1", )", 0),
             0u)
       << summary;
-  EXPECT_EQ(summaryLine(summary, "autoplay: 2 \"Sandbox\": ").rfind("cleared in ", 0), 0u)
+  EXPECT_EQ(summaryLine(summary, "autoplay: 2 \"Level1\": ").rfind("cleared in ", 0), 0u)
       << summary;
   EXPECT_NE(summary.find("stagbow: stored level1cleared = \"true\" (string)"), std::string::npos)
       << summary;
@@ -81,7 +81,7 @@ TEST_F(AutoplayProgramTest, FromAFreshStoreItClearsLevel1AndTheSelectionThenOpen
   GameState::resetToProgramStart();
   ASSERT_EQ(run({"--seconds", "12"}), 0) << summary;
   EXPECT_EQ(summaryLine(summary, "scenes passed through: "),
-            R"(0 "Start", 1 "Menu", 7 "GameLevels", 3 "Sandbox3")")
+            R"(0 "Start", 1 "Menu", 7 "GameLevels", 3 "Level2")")
       << summary;
   EXPECT_EQ(summaryLine(summary, "autoplay: ended: "), "the time limit ran out");
 }
