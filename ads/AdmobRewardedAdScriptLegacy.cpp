@@ -12,6 +12,7 @@
 #include "ads/RewardedOutcome.h"
 #include "ads/TestModesAllNetworks.h"
 #include "engine/ads/admob/MobileAds.h"
+#include "engine/core/CharConv.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -31,7 +32,7 @@ using engine::ads::admob::RewardedAd;
 // The network's amount as the library prints a double: 10 as "10", 2.5 as "2.5".
 std::string amountText(double amount) {
   char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, amount);
+  const auto [end, error] = engine::toChars(buffer, buffer + sizeof buffer, amount);
   return error == std::errc{} ? std::string(buffer, end) : std::to_string(amount);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/NumberText.h"
 
+#include "engine/core/CharConv.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -53,7 +55,7 @@ template <class T>
 std::optional<T> convert(std::string_view text) {
   T value{};
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = engine::fromChars(text.data(), end, value);
   if (ec != std::errc() || ptr != end) {
     return std::nullopt;
   }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/CharConv.h"
+
 namespace engine {
 
 namespace {
@@ -127,8 +129,8 @@ Vector3 MathUtil::smoothDamp(Vector3 current, Vector3 target, Vector3& velocity,
 std::string MathUtil::formatFixed(float value, int decimals) {
   // Enough for FLT_MAX (39 digits) plus sign, point and nine decimals.
   std::array<char, 64> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::fixed, std::clamp(decimals, 0, 9));
+  const auto [end, error] = toChars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, std::clamp(decimals, 0, 9));
   std::string text(buffer.data(), error == std::errc{} ? end : buffer.data());
   if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
     text.erase(0, 1);

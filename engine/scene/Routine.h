@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

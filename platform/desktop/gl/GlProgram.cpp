@@ -6,7 +6,12 @@
 namespace platform {
 namespace {
 
+// The same shaders on desktop OpenGL 3.3 and on OpenGL ES 3.0 (WebGL 2).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kHeader = "#version 300 es\nprecision highp float;\n";
+#else
 constexpr const char* kHeader = "#version 330 core\nprecision mediump float;\n";
+#endif
 
 GLuint compile(GLenum kind, const std::string& source) {
   const GLuint shader = glCreateShader(kind);

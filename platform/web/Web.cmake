@@ -1,0 +1,27 @@
+# The browser build's program: build/web/index.html with its .js, .wasm and the content as a
+# preloaded .data file. Included by CMakeLists.txt when building with emscripten.
+
+# The sounds and textures that are made from code: scripts/web makes them with the generator
+# built for this machine.
+set(STAGBOW_GENERATED ${CMAKE_SOURCE_DIR}/build/web-deps/generated)
+
+set(STAGBOW_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
+file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+add_executable(stagbow_web ${web_sources} ${CMAKE_SOURCE_DIR}/platform/desktop/FontAtlas.cpp
+                           ${CMAKE_SOURCE_DIR}/platform/desktop/gl/GlProgram.cpp
+                           ${CMAKE_SOURCE_DIR}/platform/desktop/gl/GlRenderer.cpp)
+target_link_libraries(stagbow_web PRIVATE ${STAGBOW_ENGINE} stagbow_game stagbow_warnings
+                                          PkgConfig::STB)
+set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+target_link_options(stagbow_web PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+  # The HTML minifier that emscripten would run is not packaged in Debian.
+  -sMINIFY_HTML=0
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${STAGBOW_GENERATED}@/generated"
+  "SHELL:--preload-file ${web_font}@${web_font}")
+set_target_properties(stagbow_web PROPERTIES OUTPUT_NAME index SUFFIX .html
+                                             RUNTIME_OUTPUT_DIRECTORY ${STAGBOW_WEB_OUT}
+                                             LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell.html)

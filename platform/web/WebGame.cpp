@@ -1,0 +1,135 @@
+#include "platform/web/WebGame.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/assets/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderPhase.h"
+#include "engine/store/Store.h"
+#include "state/GameState.h"
+
+namespace platform {
+namespace {
+
+// Every log line goes to the console and to window.stagbowLog, which the page and its test
+// read.
+EM_JS(void, stagbow_web_log, (const char* line), {
+  const text = UTF8ToString(line);
+  (window.stagbowLog = window.stagbowLog || []).push(text);
+  console.log(text);
+});
+
+// Writes the IndexedDB-backed folder back to IndexedDB; window.stagbowSynced counts the syncs
+// that finished.
+EM_JS(void, stagbow_web_sync, (), {
+  FS.syncfs(
+      false, function(err) {
+        if (err) {
+          console.warn("stagbow: the store could not be written to IndexedDB: " + err);
+        } else {
+          window.stagbowSynced = (window.stagbowSynced || 0) + 1;
+        }
+      });
+});
+
+}  // namespace
+
+std::unique_ptr<WebGame> WebGame::start() {
+  std::unique_ptr<WebGame> game(new WebGame());
+  engine::World& world = game->world_;
+  engine::Content content;
+  try {
+    content = engine::ContentLoader::load(kContentDir, {kGeneratedDir});
+  } catch (const std::exception& e) {
+    std::cerr << "stagbow: the content could not be read: " << e.what() << '\n';
+    return nullptr;
+  }
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.depth = EM_TRUE;
+  attrs.antialias = EM_TRUE;
+  attrs.preserveDrawingBuffer = EM_TRUE;  // so that the page's test can take a screenshot
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    std::cerr << "stagbow: this browser has no WebGL 2\n";
+    return nullptr;
+  }
+  game->context_ = static_cast<int>(context);
+  emscripten_webgl_make_context_current(context);
+  std::string error;
+  game->font_ = FontAtlas::load(FontAtlas::kDefaultFont, error);
+  if (!game->font_) {
+    std::cerr << "stagbow: " << error << "; text is not drawn\n";
+  }
+  try {
+    game->renderer_ = std::make_unique<GlRenderer>(game->font_.get());
+  } catch (const std::exception& e) {
+    std::cerr << "stagbow: WebGL cannot draw: " << e.what() << '\n';
+    return nullptr;
+  }
+
+  GameState::resetToProgramStart();
+  world.log().setKeepInMemory(false);
+  world.log().setSink([](const std::string& line) { stagbow_web_log(line.c_str()); });
+  world.setStore(
+      engine::Store::open(std::filesystem::path(kDataDir) / engine::Store::kFileName, world.log()));
+  game->savedTransactions_ = world.store().transactions();
+  world.setAssets(content.assets);
+  world.setBuildList(std::move(content.buildList));
+  engine::RenderPhase::of(world);
+  engine::PhysicsWorld::of(world);
+  game->input_ = std::make_unique<WebInput>(world, kCanvas);
+  game->resize();
+  world.random().setSeed(static_cast<std::uint64_t>(emscripten_get_now()));
+  world.start(0);
+  return game;
+}
+
+WebGame::~WebGame() {
+  renderer_.reset();  // its WebGL objects go while the context is there
+  if (context_ > 0) {
+    emscripten_webgl_destroy_context(context_);
+  }
+}
+
+void WebGame::resize() {
+  double cssW = 0;
+  double cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = std::max(1, static_cast<int>(cssW * ratio));
+  const int h = std::max(1, static_cast<int>(cssH * ratio));
+  if (w != width_ || h != height_) {
+    width_ = w;
+    height_ = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    world_.screen().setSize(w, h);
+  }
+  input_->setScale({static_cast<float>(cssW), static_cast<float>(cssH)},
+                   {static_cast<float>(w), static_cast<float>(h)});
+}
+
+void WebGame::frame() {
+  const double now = emscripten_get_now();
+  const double step =
+      lastMs_ == 0 ? 1.0 / 60.0 : std::clamp((now - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds);
+  lastMs_ = now;
+  resize();
+  input_->beginFrame();
+  world_.runFrame(step);
+  renderer_->draw(engine::RenderPhase::of(world_).frame(), width_, height_);
+  if (world_.store().transactions() != savedTransactions_) {
+    savedTransactions_ = world_.store().transactions();
+    stagbow_web_sync();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/scene/World.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/gl/GlRenderer.h"
+#include "platform/web/WebInput.h"
+
+namespace platform {
+
+// The game in the page: the world with the content preloaded into the page's file system, the
+// store on the IndexedDB-backed folder /data (written back to IndexedDB after every save),
+// drawn by the desktop's renderer on WebGL 2, one frame per animation frame.
+class WebGame {
+ public:
+  static constexpr const char* kCanvas = "#canvas";
+  static constexpr const char* kContentDir = "/content";
+  static constexpr const char* kGeneratedDir = "/generated";
+  static constexpr const char* kDataDir = "/data";
+  static constexpr double kMaxFrameSeconds = 1.0 / 15.0;  // a stall does not fling objects
+
+  // Null, after a line on the console, when the content or WebGL 2 cannot be had.
+  static std::unique_ptr<WebGame> start();
+  ~WebGame();
+
+  // One animation frame: input, the world's frame, drawing, and the store's sync.
+  void frame();
+
+ private:
+  WebGame() = default;
+  void resize();
+
+  engine::World world_;
+  int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<WebInput> input_;
+  int width_ = 0;
+  int height_ = 0;
+  double lastMs_ = 0;
+  std::uint64_t savedTransactions_ = 0;
+};
+
+}  // namespace platform

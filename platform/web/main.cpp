@@ -1,0 +1,45 @@
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+
+#include "platform/web/WebGame.h"
+
+namespace {
+
+std::unique_ptr<platform::WebGame> game;
+
+void frame() {
+  try {
+    game->frame();
+  } catch (const std::exception& e) {
+    std::cerr << "stagbow: the game stopped: " << e.what() << '\n';
+    emscripten_cancel_main_loop();
+  }
+}
+
+}  // namespace
+
+// Called by the page once /data holds what IndexedDB kept of the store.
+extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_start() {
+  game = platform::WebGame::start();
+  if (game) {
+    emscripten_set_main_loop(&frame, 0, false);  // each frame from requestAnimationFrame
+  }
+}
+
+int main() {
+  // The store's folder on IndexedDB, read back before the game starts.
+  EM_ASM({
+    FS.mkdir("/data");
+    FS.mount(IDBFS, {}, "/data");
+    FS.syncfs(
+        true, function(err) {
+          if (err) {
+            console.warn("stagbow: the stored values could not be read from IndexedDB: " + err);
+          }
+          Module._stagbow_web_start();
+        });
+  });
+  return 0;
+}
