@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <variant>
 
 #include "engine/assets/ContentError.h"
 #include "engine/content/ContentLoader.h"
@@ -37,6 +38,12 @@ EM_JS(void, stagbow_web_sync, (), {
         }
       });
 });
+
+// The active scene's name, for the page and its test.
+EM_JS(void, stagbow_web_scene, (const char* name), { window.stagbowScene = UTF8ToString(name); });
+
+// Tells the page that the game runs.
+EM_JS(void, stagbow_web_started, (), { window.stagbowStarted = true; });
 
 }  // namespace
 
@@ -90,6 +97,7 @@ std::unique_ptr<WebGame> WebGame::start() {
   game->resize();
   world.random().setSeed(static_cast<std::uint64_t>(emscripten_get_now()));
   world.start(0);
+  stagbow_web_started();
   return game;
 }
 
@@ -125,11 +133,37 @@ void WebGame::frame() {
   resize();
   input_->beginFrame();
   world_.runFrame(step);
+  if (world_.activeSceneName() != sceneName_) {
+    sceneName_ = world_.activeSceneName();
+    std::cout << "stagbow: scene " << world_.activeSceneIndex() << " \"" << sceneName_ << "\""
+              << std::endl;
+    stagbow_web_scene(sceneName_.c_str());
+  }
   renderer_->draw(engine::RenderPhase::of(world_).frame(), width_, height_);
   if (world_.store().transactions() != savedTransactions_) {
     savedTransactions_ = world_.store().transactions();
     stagbow_web_sync();
   }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string WebGame::storedValues() {
+  std::string text;
+  for (const auto& e : world_.store().entries()) {
+    text += e.key + '=';
+    if (const int* i = std::get_if<int>(&e.value)) {
+      text += std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&e.value)) {
+      text += std::to_string(*f);
+    } else {
+      text += std::get<std::string>(e.value);
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace platform

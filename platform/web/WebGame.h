@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/scene/World.h"
 #include "platform/desktop/FontAtlas.h"
@@ -27,6 +28,8 @@ class WebGame {
 
   // One animation frame: input, the world's frame, drawing, and the store's sync.
   void frame();
+  // Every stored value as a "key=value" line.
+  std::string storedValues();
 
  private:
   WebGame() = default;
@@ -41,6 +44,7 @@ class WebGame {
   int height_ = 0;
   double lastMs_ = 0;
   std::uint64_t savedTransactions_ = 0;
+  std::string sceneName_;  // the active scene's, said on the console when it changes
 };
 
 }  // namespace platform

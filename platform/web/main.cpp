@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "platform/web/WebGame.h"
 
@@ -26,6 +27,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_start() {
   if (game) {
     emscripten_set_main_loop(&frame, 0, false);  // each frame from requestAnimationFrame
   }
+}
+
+// The stored values as "key=value" lines, for the page and its test; empty before the start.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* stagbow_web_stored() {
+  static std::string text;
+  text = game ? game->storedValues() : std::string();
+  return text.c_str();
 }
 
 int main() {

@@ -1,0 +1,131 @@
+// The browser test: the web build served on localhost, opened in headless Chromium at a phone's
+// landscape size with touch, 10 s of touch input, then the checks. Exit 0 passed, 1 failed.
+// Usage: node browser_test.mjs WEB_DIR CHROMIUM SCREENSHOT
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [webDir, chromium, screenshot] = process.argv.slice(2);
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+const server = http.createServer((req, res) => {
+  const name = path.basename(new URL(req.url, "http://localhost").pathname) || "index.html";
+  const file = path.join(webDir, name);
+  if (!fs.existsSync(file)) { console.log(`not served: ${req.url}`); res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+
+const failures = [];
+const check = (ok, what) => { console.log(`${ok ? "ok  " : "FAIL"} ${what}`); if (!ok) failures.push(what); };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+         "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required"],
+});
+const consoleErrors = [];
+try {
+  const page = await browser.newPage();
+  // A phone held in landscape: 844 x 390 CSS points at twice as many pixels, with touch.
+  await page.emulate({
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
+    viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
+  });
+  const consoleLines = [];
+  page.on("console", (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === "error") consoleErrors.push(m.text());
+  });
+  page.on("pageerror", (e) => consoleErrors.push(String(e)));
+  const started = async () => {
+    try {
+      await page.waitForFunction(() => window.stagbowStarted === true, { timeout: 60000 });
+    } catch (e) {
+      await page.screenshot({ path: screenshot });
+      throw new Error(`the game did not start; the console said:\n${consoleLines.slice(-20).join("\n")}`);
+    }
+  };
+  await page.goto(url);
+  await started();
+
+  // Touches in CSS points from the top-left, as fractions of the page.
+  const cdp = await page.createCDPSession();
+  const W = 844, H = 390;
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map(([id, fx, fy]) => ({ id, x: fx * W, y: fy * H })) });
+  const tap = async (fx, fy) => { await touch("touchStart", [[9, fx, fy]]); await sleep(300); await touch("touchEnd", []); await sleep(400); };
+
+  // "PLAY" on the title screen.
+  await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
+  await sleep(500);
+  await tap(0.38, 0.41);
+  // "Choose your archer": the tick at the bottom.
+  await sleep(1500);
+  await tap(0.5, 0.95);
+  await page.waitForFunction(() => window.stagbowScene && window.stagbowScene !== "Menu",
+                             { timeout: 30000 });
+  // The first level on the level screen, then its first seconds.
+  const levels = await page.evaluate(() => window.stagbowScene);
+  await sleep(1000);
+  await tap(0.295, 0.48);
+  await page.waitForFunction((s) => window.stagbowScene !== s, { timeout: 30000 }, levels);
+  await sleep(2000);
+  await page.screenshot({ path: screenshot.replace(/\.png$/, "-level.png") });
+  const start = Date.now();
+  // The joystick held forward at the lower left while the touch pad at the right turns, then
+  // the fire button.
+  await touch("touchStart", [[1, 0.12, 0.75]]);
+  for (let i = 0; i <= 20; ++i) {
+    await touch("touchMove", [[1, 0.12, 0.75 - 0.01 * Math.min(i, 10)]]);
+    await sleep(100);
+  }
+  await touch("touchStart", [[1, 0.12, 0.65], [2, 0.6, 0.5]]);
+  for (let i = 0; i <= 10; ++i) {
+    await touch("touchMove", [[1, 0.12, 0.65], [2, 0.6 + 0.01 * i, 0.5]]);
+    await sleep(80);
+  }
+  await touch("touchEnd", [[1, 0.12, 0.65]]);
+  await touch("touchEnd", []);
+  while (Date.now() - start < 10000) {
+    await tap(0.9, 0.7);  // the fire button at the lower right
+  }
+  const log = await page.evaluate(() => (window.stagbowLog || []).slice());
+  fs.writeFileSync(screenshot.replace(/\.png$/, ".log"), log.join("\n") + "\n");
+  await page.screenshot({ path: screenshot });
+  const pixels = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const probe = document.createElement("canvas");
+    probe.width = 64; probe.height = 32;
+    const g = probe.getContext("2d");
+    g.drawImage(c, 0, 0, 64, 32);
+    const d = g.getImageData(0, 0, 64, 32).data;
+    const colours = new Set();
+    for (let i = 0; i < d.length; i += 4) colours.add(`${d[i] >> 4},${d[i + 1] >> 4},${d[i + 2] >> 4}`);
+    return colours.size;
+  });
+  check(pixels >= 8, `the picture is not blank (${pixels} colours)`);
+  check(log.includes("walk") || log.includes("run"), "the log shows the archer walking");
+  check(log.includes("Fire"), "the log shows a shot");
+
+  // A stored value survives a reload.
+  await page.waitForFunction(() => (window.stagbowSynced || 0) > 0, { timeout: 10000 }).catch(() => {});
+  const stored = () => page.evaluate(() => Module.UTF8ToString(Module._stagbow_web_stored()));
+  const before = await stored();
+  check(before.length > 0, `the game stored values (${before.split("\n").filter(Boolean).length})`);
+  await page.reload();
+  await started();
+  const after = await stored();
+  check(before.length > 0 && after === before, "the stored values survive a reload");
+  check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ": " + consoleErrors.join(" | ") : ""}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures.length === 0 ? "browser test: passed" : `browser test: ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);
