@@ -13,7 +13,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderPhase.h"
 #include "engine/store/Store.h"
-#include "state/GameState.h"
 
 namespace platform {
 namespace {
@@ -83,7 +82,6 @@ std::unique_ptr<WebGame> WebGame::start() {
     return nullptr;
   }
 
-  GameState::resetToProgramStart();
   world.log().setKeepInMemory(false);
   world.log().setSink([](const std::string& line) { stagbow_web_log(line.c_str()); });
   world.setStore(

@@ -93,7 +93,7 @@ try {
   await touch("touchEnd", [[1, 0.12, 0.65]]);
   await touch("touchEnd", []);
   while (Date.now() - start < 10000) {
-    await tap(0.9, 0.7);  // the fire button at the lower right
+    await tap(0.9, 0.87);  // the bow button at the lower right
   }
   const log = await page.evaluate(() => (window.stagbowLog || []).slice());
   fs.writeFileSync(screenshot.replace(/\.png$/, ".log"), log.join("\n") + "\n");
@@ -111,7 +111,8 @@ try {
   });
   check(pixels >= 8, `the picture is not blank (${pixels} colours)`);
   check(log.includes("walk") || log.includes("run"), "the log shows the archer walking");
-  check(log.includes("Fire"), "the log shows a shot");
+  check(log.includes("attacking with just player") || log.includes("attacking with horse"),
+        "the log shows a shot");
 
   // A stored value survives a reload.
   await page.waitForFunction(() => (window.stagbowSynced || 0) > 0, { timeout: 10000 }).catch(() => {});
