@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/CharConv.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/scene/World.h"
@@ -15,7 +16,7 @@ const bool kRegistered = engine::registerComponent<AsyncOperationProgressExample
 // The shortest text that reads back as the same number ("0", "0.9").
 std::string shortest(float value) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  const auto end = engine::toChars(buffer, buffer + sizeof buffer, value).ptr;
   return {buffer, end};
 }
 

@@ -51,6 +51,18 @@ std::to_chars_result toChars(char* first, char* last, float value, std::chars_fo
                  std::snprintf(text, sizeof text, spec, precision, static_cast<double>(value)));
 }
 
+std::to_chars_result toChars(char* first, char* last, float value) {
+  char text[64];
+  int length = 0;
+  for (int digits = 1; digits <= 9; ++digits) {
+    length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) {
+      break;
+    }
+  }
+  return written(first, last, text, length);
+}
+
 std::to_chars_result toChars(char* first, char* last, double value) {
   char text[64];
   int length = 0;
@@ -74,6 +86,10 @@ std::from_chars_result fromChars(const char* first, const char* last, double& va
 std::to_chars_result toChars(char* first, char* last, float value, std::chars_format format,
                              int precision) {
   return std::to_chars(first, last, value, format, precision);
+}
+
+std::to_chars_result toChars(char* first, char* last, float value) {
+  return std::to_chars(first, last, value);
 }
 
 std::to_chars_result toChars(char* first, char* last, double value) {

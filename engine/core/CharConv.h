@@ -11,7 +11,8 @@ namespace engine {
 // text).
 std::to_chars_result toChars(char* first, char* last, float value, std::chars_format format,
                              int precision);
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same number.
+std::to_chars_result toChars(char* first, char* last, float value);
 std::to_chars_result toChars(char* first, char* last, double value);
 std::from_chars_result fromChars(const char* first, const char* last, float& value);
 std::from_chars_result fromChars(const char* first, const char* last, double& value);
