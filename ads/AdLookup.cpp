@@ -9,6 +9,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "startup/CheckInternetConnectionScript.h"
 
 namespace ads {
 
@@ -40,6 +41,18 @@ engine::Ref<TestModesAllNetworks> testModesOfAdObject(engine::World& world) {
 
 bool testAdsWanted(const engine::Ref<TestModesAllNetworks>& modes) {
   return !modes || modes->isTestAdds;
+}
+
+engine::Ref<AddsIdsAll> idsToStartNetwork(const engine::Behaviour& adapter) {
+  if (!CheckInternetConnectionScript::isInternetConnected(adapter.world())) {
+    showOfflineNotice(adapter.world());
+    return {};
+  }
+  engine::Ref<AddsIdsAll> ids = idsAbove(adapter);
+  if (!ids) {
+    logMissing(adapter, "AddsIdsAll");
+  }
+  return ids;
 }
 
 void showOfflineNotice(engine::World& world) {

@@ -28,6 +28,11 @@ engine::Ref<TestModesAllNetworks> testModesOfAdObject(engine::World& world);
 // no live ads by mistake.
 bool testAdsWanted(const engine::Ref<TestModesAllNetworks>& modes);
 
+// What an adapter that starts its network needs when it becomes live: online, the identifiers
+// above it. Offline it shows the offline notice, without identifiers it logs that; either way it
+// gives an empty reference and the network is not started.
+engine::Ref<AddsIdsAll> idsToStartNetwork(const engine::Behaviour& adapter);
+
 // Offline when an adapter became live: the gate's detail text (if the scene has it) says so.
 void showOfflineNotice(engine::World& world);
 // Writes `text` into the text of the object named `objectName`; a missing object or one

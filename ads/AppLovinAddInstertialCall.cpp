@@ -9,7 +9,6 @@
 #include "engine/ads/applovin/MaxSdk.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "startup/CheckInternetConnectionScript.h"
 
 namespace {
 
@@ -34,13 +33,8 @@ void AppLovinAddInstertialCall::describe(
 }
 
 void AppLovinAddInstertialCall::setUp() {
-  if (!CheckInternetConnectionScript::isInternetConnected(world())) {
-    ads::showOfflineNotice(world());
-    return;
-  }
-  const engine::Ref<AddsIdsAll> ids = ads::idsAbove(*this);
+  const engine::Ref<AddsIdsAll> ids = ads::idsToStartNetwork(*this);
   if (!ids) {
-    ads::logMissing(*this, "AddsIdsAll");
     return;
   }
   MaxSdk& sdk = MaxSdk::of(world());

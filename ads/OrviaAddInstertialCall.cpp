@@ -6,7 +6,6 @@
 #include "engine/ads/orvia/Orvia.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "startup/CheckInternetConnectionScript.h"
 
 namespace {
 
@@ -24,13 +23,8 @@ void OrviaAddInstertialCall::describe(engine::ComponentTypeBuilder<OrviaAddInste
 }
 
 void OrviaAddInstertialCall::setUp() {
-  if (!CheckInternetConnectionScript::isInternetConnected(world())) {
-    ads::showOfflineNotice(world());
-    return;
-  }
-  const engine::Ref<AddsIdsAll> ids = ads::idsAbove(*this);
+  const engine::Ref<AddsIdsAll> ids = ads::idsToStartNetwork(*this);
   if (!ids) {
-    ads::logMissing(*this, "AddsIdsAll");
     return;
   }
   Orvia::of(world()).initialize(ids->OrviaGameID, ads::testAdsWanted(ads::testModesAbove(*this)),
