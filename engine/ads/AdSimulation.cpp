@@ -8,8 +8,8 @@
 
 namespace engine::ads {
 
-AdSimulation::AdSimulation(World& world)
-    : world_(world), overlay_(std::make_shared<AdOverlay>(*this)) {
+AdSimulation::AdSimulation(World& world, WorkerThread::Mode workerMode)
+    : world_(world), worker_(workerMode), overlay_(std::make_shared<AdOverlay>(*this)) {
   Gui::of(world).addOverlay(overlay_);
 }
 

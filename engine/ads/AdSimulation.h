@@ -33,7 +33,9 @@ namespace engine::ads {
 // What is on screen is drawn over the game's GUI by an AdOverlay.
 class AdSimulation : public EngineSystem {
  public:
-  explicit AdSimulation(World& world);
+  // The worker's mode is the build's (its own thread where there are threads) unless a test
+  // asks for the other.
+  explicit AdSimulation(World& world, WorkerThread::Mode workerMode = WorkerThread::kDefaultMode);
   ~AdSimulation() override;
   // The world's simulation, made on first use.
   static AdSimulation& of(World& world);

@@ -2,9 +2,16 @@
 
 namespace engine::ads {
 
-WorkerThread::WorkerThread() : thread_([this] { loop(); }) {}
+WorkerThread::WorkerThread(Mode mode) : mode_(mode) {
+  if (mode_ == Mode::OwnThread) {
+    thread_ = std::thread([this] { loop(); });
+  }
+}
 
 WorkerThread::~WorkerThread() {
+  if (!thread_.joinable()) {
+    return;
+  }
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -17,11 +24,33 @@ void WorkerThread::runAll(std::vector<std::function<void()>> batch) {
   if (batch.empty()) {
     return;
   }
+  if (mode_ == Mode::Caller) {
+    runOnCaller(batch);
+    return;
+  }
   std::unique_lock lock(mutex_);
   batch_ = std::move(batch);
   busy_ = true;
   wake_.notify_one();
   done_.wait(lock, [this] { return !busy_; });
+}
+
+bool WorkerThread::isCurrent() const {
+  return mode_ == Mode::Caller ? runningOnCaller_ : std::this_thread::get_id() == thread_.get_id();
+}
+
+void WorkerThread::runOnCaller(std::vector<std::function<void()>>& batch) {
+  // No longer current once the batch is over, also when a job throws out of it.
+  struct Current {
+    bool& flag;
+    explicit Current(bool& f) : flag(f) { flag = true; }
+    ~Current() { flag = false; }
+    Current(const Current&) = delete;
+    Current& operator=(const Current&) = delete;
+  } current(runningOnCaller_);
+  for (auto& job : batch) {
+    job();
+  }
 }
 
 void WorkerThread::loop() {

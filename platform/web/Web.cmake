@@ -9,13 +9,16 @@ set(STAGBOW_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 add_executable(stagbow_web ${web_sources} ${CMAKE_SOURCE_DIR}/platform/desktop/FontAtlas.cpp
                            ${CMAKE_SOURCE_DIR}/platform/desktop/gl/GlProgram.cpp
-                           ${CMAKE_SOURCE_DIR}/platform/desktop/gl/GlRenderer.cpp)
+                           ${CMAKE_SOURCE_DIR}/platform/desktop/gl/GlRenderer.cpp
+                           ${CMAKE_SOURCE_DIR}/platform/shared/OpenAlBackend.cpp)
 target_link_libraries(stagbow_web PRIVATE ${STAGBOW_ENGINE} stagbow_game stagbow_warnings
                                           PkgConfig::STB)
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(stagbow_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # Emscripten's own OpenAL, on Web Audio (its JavaScript library, not a port).
+  -lopenal
   # The HTML minifier that emscripten would run is not packaged in Debian.
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html"

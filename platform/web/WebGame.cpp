@@ -9,8 +9,10 @@
 #include <variant>
 
 #include "engine/assets/ContentError.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderPhase.h"
 #include "engine/store/Store.h"
 
@@ -40,6 +42,52 @@ EM_JS(void, stagbow_web_sync, (), {
 
 // The active scene's name, for the page and its test.
 EM_JS(void, stagbow_web_scene, (const char* name), { window.stagbowScene = UTF8ToString(name); });
+
+// A browser starts a page's sound suspended until a gesture on the page allows it. Emscripten's
+// OpenAL tries once, on the first touchstart, which Chrome does not count as such a gesture; so
+// every gesture that does (a finger lifted, a click, a key) resumes the sound until it runs.
+// A hidden page is not heard; shown again, its sound comes back once a gesture has allowed it.
+// window.stagbowAudioState follows the state of the sound's Web Audio context.
+EM_JS(void, stagbow_web_sound_follows_page, (), {
+  var contexts = function() {
+    var all = [];
+    for (var id in AL.contexts) {
+      all.push(AL.contexts[id].audioCtx);
+    }
+    return all;
+  };
+  var allowed = false;
+  var resume = function() {
+    if (!document.hidden) {
+      contexts().forEach(function(ac) {
+        if (ac.state != = "running") {
+          ac.resume().catch(function(){});
+        }
+      });
+    }
+  };
+  [ "touchend", "pointerup", "mousedown", "keydown", "click" ].forEach(
+      function(type) { document.addEventListener(type, resume, true); });
+  document.addEventListener(
+      "visibilitychange", function() {
+        if (document.hidden) {
+          contexts().forEach(function(ac) { ac.suspend().catch(function(){}); });
+        } else if (allowed) {
+          resume();
+        }
+      });
+  contexts().forEach(function(ac) {
+    var show = function() {
+      window.stagbowAudioState = ac.state;
+      allowed = allowed || ac.state == = "running";
+    };
+    show();
+    ac.addEventListener("statechange", show);
+  });
+});
+
+// How many voices the sound has, for the page and its test.
+EM_JS(void, stagbow_web_voices, (int count), { window.stagbowVoices = count; });
 
 // Tells the page that the game runs.
 EM_JS(void, stagbow_web_started, (), { window.stagbowStarted = true; });
@@ -91,6 +139,14 @@ std::unique_ptr<WebGame> WebGame::start() {
   world.setBuildList(std::move(content.buildList));
   engine::RenderPhase::of(world);
   engine::PhysicsWorld::of(world);
+  if (std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::open(error)) {
+    game->sound_ = sound.get();
+    engine::AudioSystem::of(world).setBackend(std::move(sound));
+    stagbow_web_sound_follows_page();
+    stagbow_web_voices(0);
+  } else {
+    std::cout << "stagbow: " << error << "; sounds are not played" << std::endl;
+  }
   game->input_ = std::make_unique<WebInput>(world, kCanvas);
   game->resize();
   world.random().setSeed(static_cast<std::uint64_t>(emscripten_get_now()));
@@ -136,6 +192,15 @@ void WebGame::frame() {
     std::cout << "stagbow: scene " << world_.activeSceneIndex() << " \"" << sceneName_ << "\""
               << std::endl;
     stagbow_web_scene(sceneName_.c_str());
+  }
+  if (sound_) {
+    if (engine::Ref<engine::Camera> camera = engine::Camera::main(world_)) {
+      sound_->setListener(camera->transform().position(), camera->transform().rotation());
+    }
+    if (sound_->voiceCount() != voices_) {
+      voices_ = sound_->voiceCount();
+      stagbow_web_voices(static_cast<int>(voices_));
+    }
   }
   renderer_->draw(engine::RenderPhase::of(world_).frame(), width_, height_);
   if (world_.store().transactions() != savedTransactions_) {

@@ -7,13 +7,15 @@
 #include "engine/scene/World.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/gl/GlRenderer.h"
+#include "platform/shared/OpenAlBackend.h"
 #include "platform/web/WebInput.h"
 
 namespace platform {
 
 // The game in the page: the world with the content preloaded into the page's file system, the
 // store on the IndexedDB-backed folder /data (written back to IndexedDB after every save),
-// drawn by the desktop's renderer on WebGL 2, one frame per animation frame.
+// drawn by the desktop's renderer on WebGL 2, one frame per animation frame, heard through the
+// desktop's OpenAL backend on emscripten's OpenAL (Web Audio).
 class WebGame {
  public:
   static constexpr const char* kCanvas = "#canvas";
@@ -40,6 +42,8 @@ class WebGame {
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<WebInput> input_;
+  OpenAlBackend* sound_ = nullptr;  // the world's audio backend, heard from the main camera
+  std::size_t voices_ = 0;          // the sound's voices as the page last saw them
   int width_ = 0;
   int height_ = 0;
   double lastMs_ = 0;

@@ -1,4 +1,4 @@
-#include "platform/desktop/OpenAlBackend.h"
+#include "platform/shared/OpenAlBackend.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GameWindow.h"
 #include "platform/desktop/MemoryPressureMonitor.h"
-#include "platform/desktop/OpenAlBackend.h"
+#include "platform/shared/OpenAlBackend.h"
 #include "platform/desktop/gl/GlRenderer.h"
 #include "platform/desktop/gl/PhaseClock.h"
 

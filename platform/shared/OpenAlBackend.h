@@ -12,9 +12,10 @@ struct ALCcontext_struct;
 
 namespace platform {
 
-// Plays the game's sounds on the system's audio device through OpenAL Soft: every voice a
-// source at its position, heard at full volume within its minimum distance and fading with
-// distance beyond it, as heard from the listener (the main camera).
+// Plays the game's sounds through OpenAL (OpenAL Soft on the system's audio device on the
+// desktop, emscripten's OpenAL on Web Audio in the browser): every voice a source at its
+// position, heard at full volume within its minimum distance and fading with distance beyond
+// it, as heard from the listener (the main camera).
 class OpenAlBackend : public engine::AudioBackend {
  public:
   // Empty, with the reason, when there is no device.
