@@ -8,6 +8,8 @@
 #include <iostream>
 #include <variant>
 
+#include "engine/ads/AdConfig.h"
+#include "engine/ads/AdSimulation.h"
 #include "engine/assets/ContentError.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
@@ -15,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPhase.h"
 #include "engine/store/Store.h"
+#include "platform/web/WebUrlOpener.h"
 
 namespace platform {
 namespace {
@@ -48,6 +51,8 @@ EM_JS(void, stagbow_web_scene, (const char* name), { window.stagbowScene = UTF8T
 // every gesture that does (a finger lifted, a click, a key) resumes the sound until it runs.
 // A hidden page is not heard; shown again, its sound comes back once a gesture has allowed it.
 // window.stagbowAudioState follows the state of the sound's Web Audio context.
+// (clang-format would split JavaScript's === and !==.)
+// clang-format off
 EM_JS(void, stagbow_web_sound_follows_page, (), {
   var contexts = function() {
     var all = [];
@@ -60,7 +65,7 @@ EM_JS(void, stagbow_web_sound_follows_page, (), {
   var resume = function() {
     if (!document.hidden) {
       contexts().forEach(function(ac) {
-        if (ac.state != = "running") {
+        if (ac.state !== "running") {
           ac.resume().catch(function(){});
         }
       });
@@ -79,11 +84,19 @@ EM_JS(void, stagbow_web_sound_follows_page, (), {
   contexts().forEach(function(ac) {
     var show = function() {
       window.stagbowAudioState = ac.state;
-      allowed = allowed || ac.state == = "running";
+      allowed = allowed || ac.state === "running";
     };
     show();
     ac.addEventListener("statechange", show);
   });
+});
+// clang-format on
+
+// The ads on screen, for the page and its test: window.stagbowAds.shown is the full-screen ad's
+// title ("" when none), .banners the banners' titles.
+EM_JS(void, stagbow_web_ads, (const char* shown, const char* banners), {
+  const list = UTF8ToString(banners);
+  window.stagbowAds = {shown : UTF8ToString(shown), banners : list ? list.split("\n") : []};
 });
 
 // How many voices the sound has, for the page and its test.
@@ -103,6 +116,18 @@ std::unique_ptr<WebGame> WebGame::start() {
   } catch (const std::exception& e) {
     std::cerr << "stagbow: the content could not be read: " << e.what() << '\n';
     return nullptr;
+  }
+  // The simulated ad networks' rules, as the desktop program reads them; without the file every
+  // network fills after a short wait.
+  engine::ads::AdConfig adConfig;
+  if (const auto adsFile = std::filesystem::path(kContentDir) / kAdsFile;
+      std::filesystem::exists(adsFile)) {
+    try {
+      adConfig.loadFile(adsFile);
+    } catch (const std::exception& e) {
+      std::cerr << "stagbow: " << e.what() << '\n';
+      return nullptr;
+    }
   }
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -137,6 +162,8 @@ std::unique_ptr<WebGame> WebGame::start() {
   game->savedTransactions_ = world.store().transactions();
   world.setAssets(content.assets);
   world.setBuildList(std::move(content.buildList));
+  engine::ads::AdSimulation::of(world).config() = std::move(adConfig);
+  world.device().setUrlOpener(std::make_unique<WebUrlOpener>());
   engine::RenderPhase::of(world);
   engine::PhysicsWorld::of(world);
   if (std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::open(error)) {
@@ -202,10 +229,24 @@ void WebGame::frame() {
       stagbow_web_voices(static_cast<int>(voices_));
     }
   }
+  showAds();
   renderer_->draw(engine::RenderPhase::of(world_).frame(), width_, height_);
   if (world_.store().transactions() != savedTransactions_) {
     savedTransactions_ = world_.store().transactions();
     stagbow_web_sync();
+  }
+}
+
+void WebGame::showAds() {
+  const engine::ads::AdSimulation& ads = engine::ads::AdSimulation::of(world_);
+  const std::string shown = ads.shownAd() != nullptr ? ads.shownAd()->title() : std::string();
+  std::string banners;
+  for (const engine::ads::ShownBanner& b : ads.banners()) {
+    banners += (banners.empty() ? "" : "\n") + b.title();
+  }
+  if (shown + '\0' + banners != adsShown_) {
+    adsShown_ = shown + '\0' + banners;
+    stagbow_web_ads(shown.c_str(), banners.c_str());
   }
 }
 

@@ -22,6 +22,7 @@ class WebGame {
   static constexpr const char* kContentDir = "/content";
   static constexpr const char* kGeneratedDir = "/generated";
   static constexpr const char* kDataDir = "/data";
+  static constexpr const char* kAdsFile = "ads.json";     // in the content folder
   static constexpr double kMaxFrameSeconds = 1.0 / 15.0;  // a stall does not fling objects
 
   // Null, after a line on the console, when the content or WebGL 2 cannot be had.
@@ -36,6 +37,8 @@ class WebGame {
  private:
   WebGame() = default;
   void resize();
+  // Tells the page when the ads on screen change.
+  void showAds();
 
   engine::World world_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
@@ -44,6 +47,7 @@ class WebGame {
   std::unique_ptr<WebInput> input_;
   OpenAlBackend* sound_ = nullptr;  // the world's audio backend, heard from the main camera
   std::size_t voices_ = 0;          // the sound's voices as the page last saw them
+  std::string adsShown_;            // the ads on screen as the page last saw them
   int width_ = 0;
   int height_ = 0;
   double lastMs_ = 0;

@@ -75,6 +75,13 @@ try {
   await sleep(1000);
   await tap(0.295, 0.48);
   await page.waitForFunction((s) => window.stagbowScene !== s, { timeout: 30000 }, levels);
+  // The level's start asks for an interstitial, which holds the game's input until its close
+  // button is tapped once its countdown has run out.
+  const adShown = () => page.evaluate(() => (window.stagbowAds && window.stagbowAds.shown) || "");
+  await page.waitForFunction(() => window.stagbowAds && window.stagbowAds.shown, { timeout: 20000 }).catch(() => {});
+  for (const end = Date.now() + 60000; Date.now() < end && (await adShown()) !== "";) {
+    await tap(1 - H / 8 / W, 1 / 8);
+  }
   await sleep(2000);
   await page.screenshot({ path: screenshot.replace(/\.png$/, "-level.png") });
   const start = Date.now();

@@ -1,0 +1,161 @@
+// Sound and ads in the browser: the web build served on localhost in headless Chromium at a
+// phone's landscape size with touch, under a phone's autoplay policy (emulated: headless Chromium
+// lets every page's sound start). Checks that the sound waits for a gesture and then runs, that
+// voices are made, that the start-up's ads reach the menu with the lines the desktop logs, that an
+// interstitial and an app-open ad show and close, that a hidden page is not heard, and that the
+// console shows no error. Exit 0 passed, 1 failed.
+// Usage: node sound_ads_test.mjs WEB_DIR CHROMIUM OUT_DIR
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [webDir, chromium, outDir] = process.argv.slice(2);
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+const server = http.createServer((req, res) => {
+  const file = path.join(webDir, path.basename(new URL(req.url, "http://localhost").pathname) || "index.html");
+  if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+
+const failures = [];
+const check = (ok, what) => { console.log(`${ok ? "ok  " : "FAIL"} ${what}`); if (!ok) failures.push(what); };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// What the desktop logs from the start until the menu has settled (a headless run of 20 s), in
+// its order, which the page keeps: its frames are at most 1/15 s of game time each.
+const startUpLines = [
+  "Banner Error: Orvia is not initialized", "Orvia Ads initialization complete.",
+  "Initialization complete.", "HandleAdLoaded event received", "Requesting App Open ad.",
+  "Banner ad failed to load with error code: SdkNotInitialized",
+  "Banner Error: Orvia is not initialized", "OrviaAddLoadedTrue", "HandleAdLoaded event received",
+  "App Open ad loaded. Please background the app and return.", "Banner loaded", "Banner ad loaded",
+];
+
+const browser = await puppeteer.launch({
+  executablePath: chromium, headless: true,
+  args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist"],
+});
+const consoleErrors = [];
+try {
+  const page = await browser.newPage();
+  await page.emulate({
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
+    viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
+  });
+  await page.evaluateOnNewDocument(() => {
+    // A phone's policy: a page's sound starts suspended and resumes only inside a gesture that
+    // activates the page (not a touchstart); a refused resume waits, as the browser's does.
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(options) { super(options); super.suspend(); }
+      resume() {
+        return navigator.userActivation.isActive ? super.resume() : new Promise(() => {});
+      }
+    };
+    // The page can be hidden and shown again by the test.
+    let hidden = false;
+    Object.defineProperty(document, "hidden", { get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { get: () => (hidden ? "hidden" : "visible") });
+    window.stagbowSetHidden = (h) => { hidden = h; document.dispatchEvent(new Event("visibilitychange")); };
+    // The most voices heard at once.
+    let voices = 0;
+    window.stagbowMostVoices = 0;
+    Object.defineProperty(window, "stagbowVoices", {
+      get: () => voices,
+      set: (n) => { voices = n; window.stagbowMostVoices = Math.max(window.stagbowMostVoices, n); },
+    });
+  });
+  const consoleLines = [];
+  page.on("console", (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === "error") consoleErrors.push(m.text());
+  });
+  page.on("pageerror", (e) => consoleErrors.push(String(e)));
+  await page.goto(url);
+  await page.waitForFunction(() => window.stagbowStarted === true, { timeout: 60000 });
+  const audio = () => page.evaluate(() => window.stagbowAudioState);
+  const log = () => page.evaluate(() => (window.stagbowLog || []).slice());
+  const waitFor = (f, ms, arg) => page.waitForFunction(f, { timeout: ms }, arg).then(() => true, () => false);
+
+  // The start-up's ads, until the menu has settled (game time runs slower than real time here).
+  await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
+  await waitFor(() => (window.stagbowLog || []).includes("Banner ad loaded"), 20000);
+  await sleep(1500);
+  const startUp = (await log()).filter((l) => !l.startsWith("Rotationspeed"));
+  check(startUp.join("\n") === startUpLines.join("\n"),
+        `the start-up's ads log what the desktop logs:\n    ${startUp.join("\n    ")}`);
+  await page.screenshot({ path: path.join(outDir, "menu.png") });
+  const ads = () => page.evaluate(() => window.stagbowAds || { shown: "", banners: [] });
+  check((await ads()).banners.includes("AdMob banner (test ad)"),
+        `the menu shows AdMob's banner (${JSON.stringify(await ads())})`);
+  check((await audio()) === "suspended", `no sound before a gesture (${await audio()})`);
+
+  const cdp = await page.createCDPSession();
+  const W = 844, H = 390;
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map(([id, fx, fy]) => ({ id, x: fx * W, y: fy * H })) });
+  const tap = async (fx, fy) => { await touch("touchStart", [[9, fx, fy]]); await sleep(300); await touch("touchEnd", []); await sleep(400); };
+
+  // Taps the shown full-screen ad's close button until it has gone: its countdown runs on
+  // frames of at most 1/15 s, slower than real time where frames are slow.
+  const closeAt = [1 - H / 8 / W, 1 / 8];
+  const closeAd = async () => {
+    for (const end = Date.now() + 60000; Date.now() < end;) {
+      if ((await ads()).shown === "") return true;
+      await tap(...closeAt);
+    }
+    return false;
+  };
+  const adShown = (kind) => waitFor((k) => (window.stagbowAds?.shown || "").includes(k), 20000, kind);
+
+  // "LEVELS": the finger lifted lets the sound start; the next page's button clicks (a voice).
+  await tap(0.38, 0.54);
+  check(await waitFor(() => window.stagbowAudioState === "running", 3000), `the sound runs after a tap (${await audio()})`);
+  await sleep(1000);
+  await tap(0.9375, 0.834);
+  check(await waitFor(() => window.stagbowMostVoices > 0, 3000), "the page button's click is heard (a voice)");
+
+  // Away from the game and back: not heard while hidden; back, the app-open ad.
+  await page.evaluate(() => window.stagbowSetHidden(true));
+  check(await waitFor(() => window.stagbowAudioState === "suspended", 3000), "a hidden page is not heard");
+  await sleep(500);
+  await page.evaluate(() => window.stagbowSetHidden(false));
+  check(await waitFor(() => window.stagbowAudioState === "running", 3000), "shown again, it is heard");
+  check(await adShown("appOpen"), `the app-open ad shows on the return (${JSON.stringify(await ads())})`);
+  await page.screenshot({ path: path.join(outDir, "app-open.png") });
+  check(await closeAd(), "the app-open ad closes on its close button");
+  check((await log()).includes("App Open ad dismissed."), "and says so");
+
+  // Home (the start scene, then the menu again), "PLAY", the archer, then the first level,
+  // which asks for an interstitial.
+  await sleep(1000);
+  await tap(0.041, 0.12);
+  await waitFor(() => window.stagbowScene === "Start", 10000);
+  await waitFor(() => window.stagbowScene === "Menu", 30000);
+  await sleep(1500);
+  await tap(0.38, 0.41);
+  await sleep(1500);
+  await tap(0.5, 0.95);
+  await waitFor(() => window.stagbowScene && window.stagbowScene !== "Menu", 30000);
+  const levels = await page.evaluate(() => window.stagbowScene);
+  await sleep(1000);
+  await tap(0.295, 0.48);
+  check(await adShown("interstitial"), `an interstitial shows as the level starts (${JSON.stringify(await ads())})`);
+  await page.screenshot({ path: path.join(outDir, "interstitial.png") });
+  check(await closeAd(), "the interstitial closes on its close button");
+  check(await waitFor((s) => window.stagbowScene !== s, 10000, levels), "the level is on");
+  await sleep(2000);
+  await page.screenshot({ path: path.join(outDir, "level.png") });
+  fs.writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
+  check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ": " + consoleErrors.join(" | ") : ""}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures.length === 0 ? "sound and ads test: passed" : `sound and ads test: ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);
