@@ -11,9 +11,9 @@
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GameWindow.h"
 #include "platform/desktop/MemoryPressureMonitor.h"
-#include "platform/shared/OpenAlBackend.h"
 #include "platform/desktop/gl/GlRenderer.h"
 #include "platform/desktop/gl/PhaseClock.h"
+#include "platform/shared/OpenAlBackend.h"
 
 namespace platform {
 
