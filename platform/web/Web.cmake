@@ -1,9 +1,12 @@
 # The browser build's program: build/web/index.html with its .js, .wasm and the content as a
 # preloaded .data file. Included by CMakeLists.txt when building with emscripten.
 
-# The sounds and textures that are made from code: scripts/web makes them with the generator
-# built for this machine.
-set(STAGBOW_GENERATED ${CMAKE_SOURCE_DIR}/build/web-deps/generated)
+# The models, clips, sounds, textures and terrains that are made from code: scripts/web makes
+# them with the desktop build's generator and passes their folder (its stamp marks a new set).
+set(STAGBOW_WEB_GENERATED "" CACHE PATH "The generated assets (the desktop build's generated/)")
+if(NOT EXISTS "${STAGBOW_WEB_GENERATED}/stamp")
+  message(FATAL_ERROR "STAGBOW_WEB_GENERATED has no generated assets; build with scripts/web")
+endif()
 
 set(STAGBOW_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
@@ -23,8 +26,15 @@ target_link_options(stagbow_web PRIVATE
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${STAGBOW_GENERATED}@/generated"
+  "SHELL:--preload-file ${STAGBOW_WEB_GENERATED}@/generated"
   "SHELL:--preload-file ${web_font}@${web_font}")
-set_target_properties(stagbow_web PROPERTIES OUTPUT_NAME index SUFFIX .html
-                                             RUNTIME_OUTPUT_DIRECTORY ${STAGBOW_WEB_OUT}
-                                             LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell.html)
+# The .data file is written by the link: a changed, added or removed content file, a new set of
+# generated assets or another shell page links again.
+file(GLOB_RECURSE web_content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+# The list of content files, rewritten only when it changes, so that a removed file links again.
+string(REPLACE ";" "\n" web_content_list "${web_content}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web-content.txt CONTENT "${web_content_list}\n")
+set_target_properties(
+  stagbow_web
+  PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${STAGBOW_WEB_OUT}
+             LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/shell.html;${STAGBOW_WEB_GENERATED}/stamp;${web_font};${CMAKE_BINARY_DIR}/web-content.txt;${web_content}")

@@ -102,6 +102,11 @@ EM_JS(void, stagbow_web_ads, (const char* shown, const char* banners), {
 // How many voices the sound has, for the page and its test.
 EM_JS(void, stagbow_web_voices, (int count), { window.stagbowVoices = count; });
 
+// Counts the frames that ran in window.stagbowFrames, so that the page's test can wait for the
+// game to have seen its input.
+EM_JS(void, stagbow_web_frame_done, (),
+      { window.stagbowFrames = (window.stagbowFrames || 0) + 1; });
+
 // Tells the page that the game runs.
 EM_JS(void, stagbow_web_started, (), { window.stagbowStarted = true; });
 
@@ -235,6 +240,7 @@ void WebGame::frame() {
     savedTransactions_ = world_.store().transactions();
     stagbow_web_sync();
   }
+  stagbow_web_frame_done();
 }
 
 void WebGame::showAds() {

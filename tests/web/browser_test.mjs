@@ -59,20 +59,34 @@ try {
   const W = 844, H = 390;
   const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
     type, touchPoints: points.map(([id, fx, fy]) => ({ id, x: fx * W, y: fy * H })) });
-  const tap = async (fx, fy) => { await touch("touchStart", [[9, fx, fy]]); await sleep(300); await touch("touchEnd", []); await sleep(400); };
+  // Waits at least `ms` and until the game has run `n` more frames: in headless Chromium's
+  // software WebGL a frame can take longer than a finger's press, and every event waits for the
+  // frame before it, so gestures go by the game's frames, not by the clock alone.
+  const settle = async (n, ms) => {
+    const until = (await page.evaluate(() => window.stagbowFrames || 0)) + n;
+    await Promise.all([sleep(ms), page.waitForFunction((f) => (window.stagbowFrames || 0) >= f,
+                                                       { timeout: 30000 }, until)]);
+  };
+  // A finger down, seen by the game, and up again, also seen.
+  const tap = async (fx, fy) => {
+    await touch("touchStart", [[9, fx, fy]]);
+    await settle(2, 150);
+    await touch("touchEnd", []);
+    await settle(2, 300);
+  };
 
   // "PLAY" on the title screen.
   await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
-  await sleep(500);
+  await settle(5, 500);
   await tap(0.38, 0.41);
   // "Choose your archer": the tick at the bottom.
-  await sleep(1500);
+  await settle(5, 1500);
   await tap(0.5, 0.95);
   await page.waitForFunction(() => window.stagbowScene && window.stagbowScene !== "Menu",
                              { timeout: 30000 });
   // The first level on the level screen, then its first seconds.
   const levels = await page.evaluate(() => window.stagbowScene);
-  await sleep(1000);
+  await settle(5, 1000);
   await tap(0.295, 0.48);
   await page.waitForFunction((s) => window.stagbowScene !== s, { timeout: 30000 }, levels);
   // The level's start asks for an interstitial, which holds the game's input until its close
@@ -82,25 +96,28 @@ try {
   for (const end = Date.now() + 60000; Date.now() < end && (await adShown()) !== "";) {
     await tap(1 - H / 8 / W, 1 / 8);
   }
-  await sleep(2000);
+  await settle(5, 2000);
   await page.screenshot({ path: screenshot.replace(/\.png$/, "-level.png") });
+
+  // 10 s of play: the joystick pushed forward at the lower left for 3 s, then held while the
+  // touch pad at the right turns for 2 s, then taps on the bow button at the lower right for the
+  // rest, at least three of them.
   const start = Date.now();
-  // The joystick held forward at the lower left while the touch pad at the right turns, then
-  // the fire button.
+  const since = () => Date.now() - start;
   await touch("touchStart", [[1, 0.12, 0.75]]);
-  for (let i = 0; i <= 20; ++i) {
+  for (let i = 0; i <= 10 || since() < 3000; ++i) {
     await touch("touchMove", [[1, 0.12, 0.75 - 0.01 * Math.min(i, 10)]]);
-    await sleep(100);
+    await settle(1, 100);
   }
   await touch("touchStart", [[1, 0.12, 0.65], [2, 0.6, 0.5]]);
-  for (let i = 0; i <= 10; ++i) {
-    await touch("touchMove", [[1, 0.12, 0.65], [2, 0.6 + 0.01 * i, 0.5]]);
-    await sleep(80);
+  for (let i = 0; i <= 10 || since() < 5000; ++i) {
+    await touch("touchMove", [[1, 0.12, 0.65], [2, 0.6 + 0.01 * Math.min(i, 20), 0.5]]);
+    await settle(1, 80);
   }
   await touch("touchEnd", [[1, 0.12, 0.65]]);
   await touch("touchEnd", []);
-  while (Date.now() - start < 10000) {
-    await tap(0.9, 0.87);  // the bow button at the lower right
+  for (let taps = 0; taps < 3 || since() < 10000; ++taps) {
+    await tap(0.9, 0.87);
   }
   const log = await page.evaluate(() => (window.stagbowLog || []).slice());
   fs.writeFileSync(screenshot.replace(/\.png$/, ".log"), log.join("\n") + "\n");
