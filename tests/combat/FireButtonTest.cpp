@@ -271,6 +271,10 @@ TEST_F(FireButtonTest, AShotWindowLastsTwoSecondsAndItsHitTestRunsThreeSecondsAf
       {"a tap on the fire control",
        {{0, Input::TouchDown, kInFireControl}, {0.1f, Input::TouchUp, kInFireControl}},
        {3}},
+      // A slow frame (the browser's software WebGL) sees the finger's press and lifting at once.
+      {"a tap down and up before the next frame",
+       {{0, Input::TouchDown, kInFireControl}, {0, Input::TouchUp, kInFireControl}},
+       {3}},
       {"a touch that slides onto the fire control",
        {{0, Input::TouchDown, kOutside},
         {0.5f, Input::TouchMove, kInFireControl},

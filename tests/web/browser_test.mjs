@@ -67,10 +67,11 @@ try {
     await Promise.all([sleep(ms), page.waitForFunction((f) => (window.stagbowFrames || 0) >= f,
                                                        { timeout: 30000 }, until)]);
   };
-  // A finger down, seen by the game, and up again, also seen.
+  // A tap as a player's finger makes it, 100 ms down, then time for the game to see it (when a
+  // frame takes longer, the press and the lifting arrive in the same frame).
   const tap = async (fx, fy) => {
     await touch("touchStart", [[9, fx, fy]]);
-    await settle(2, 150);
+    await sleep(100);
     await touch("touchEnd", []);
     await settle(2, 300);
   };
