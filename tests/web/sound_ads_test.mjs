@@ -26,8 +26,9 @@ const failures = [];
 const check = (ok, what) => { console.log(`${ok ? "ok  " : "FAIL"} ${what}`); if (!ok) failures.push(what); };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// What the desktop logs from the start until the menu has settled (a headless run of 20 s), in
-// its order, which the page keeps: its frames are at most 1/15 s of game time each.
+// What the desktop logs from the start until the menu has settled (a headless run of 20 s). Each
+// network's lines keep their order in the page; between networks the order may differ, since a
+// slow page's frames are up to 1/15 s of game time and answers due within one frame meet there.
 const startUpLines = [
   "Banner Error: Orvia is not initialized", "Orvia Ads initialization complete.",
   "Initialization complete.", "HandleAdLoaded event received", "Requesting App Open ad.",
@@ -35,6 +36,13 @@ const startUpLines = [
   "Banner Error: Orvia is not initialized", "OrviaAddLoadedTrue", "HandleAdLoaded event received",
   "App Open ad loaded. Please background the app and return.", "Banner loaded", "Banner ad loaded",
 ];
+
+const networkOf = (line) =>
+  /Orvia|^Banner loaded$/.test(line) ? "Orvia"
+    : /^Banner ad (failed|loaded)/.test(line) ? "AppLovin" : "AdMob";
+const linesOf = (lines, network) => lines.filter((l) => networkOf(l) === network).join("\n");
+const sameStartUp = (lines) => lines.length === startUpLines.length &&
+  ["Orvia", "AdMob", "AppLovin"].every((n) => linesOf(lines, n) === linesOf(startUpLines, n));
 
 const browser = await puppeteer.launch({
   executablePath: chromium, headless: true,
@@ -87,8 +95,8 @@ try {
   await waitFor(() => (window.stagbowLog || []).includes("Banner ad loaded"), 20000);
   await sleep(1500);
   const startUp = (await log()).filter((l) => !l.startsWith("Rotationspeed"));
-  check(startUp.join("\n") === startUpLines.join("\n"),
-        `the start-up's ads log what the desktop logs:\n    ${startUp.join("\n    ")}`);
+  check(sameStartUp(startUp),
+        `each network logs its start-up lines as on the desktop:\n    ${startUp.join("\n    ")}`);
   await page.screenshot({ path: path.join(outDir, "menu.png") });
   const ads = () => page.evaluate(() => window.stagbowAds || { shown: "", banners: [] });
   check((await ads()).banners.includes("AdMob banner (test ad)"),
