@@ -24,4 +24,12 @@ void DeathAnimPlay::PlayDiedAnimation() {
   const std::string& name = wildlife::clipName(deathAnim, "deathAnim");
   animation[name].setWrapMode(engine::WrapMode::Once);
   animation.play(name, engine::PlayMode::StopAll);
+  // The model below poses the same bones after this object does: a run clip left playing
+  // there would keep the legs going through the fall.
+  for (const engine::Ref<engine::Animation>& below :
+       object().getComponentsInChildren<engine::Animation>(true)) {
+    if (below.tryGet() != &animation) {
+      below->stop();
+    }
+  }
 }

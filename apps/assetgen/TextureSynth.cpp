@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "apps/assetgen/Lettering.h"
+
 namespace {
 
 struct Rgba {
@@ -332,6 +334,40 @@ bool bird(float x, float y) {
   return body || head;
 }
 
+constexpr Lettering::Colour kGold{250, 210, 90, 255};
+constexpr Lettering::Colour kWhite{255, 255, 255, 255};
+
+TextureSynth::Image lettered(TextureSynth::Image image, const Lettering& lettering,
+                             const std::vector<Lettering::Line>& lines) {
+  for (const Lettering::Line& line : lines) {
+    lettering.draw(image.rgba, image.width, image.height, line);
+  }
+  return image;
+}
+
+// A level's banner at the top of its HUD: the level's number over its ground's name.
+TextureSynth::Image banner(std::string name, const Lettering& lettering, const std::string& title,
+                           const std::string& ground) {
+  return lettered(
+      paint(std::move(name), 512, 160, panel({60, 40, 10, 200}, {230, 190, 60, 255})), lettering,
+      {{title, 0.5f, 0.38f, 0.4f, 0.86f, kGold}, {ground, 0.5f, 0.74f, 0.22f, 0.86f, kWhite}});
+}
+
+// A level's tile in the menus, open or locked, with its number written under the dots.
+TextureSynth::Image tile(std::string name, int w, int h, const Painter& painter, int level,
+                         const Lettering& lettering) {
+  return lettered(paint(std::move(name), w, h, painter), lettering,
+                  {{"LEVEL " + std::to_string(level), 0.5f, 0.78f, 0.22f, 0.84f, kWhite}});
+}
+
+// A picture of the cross-promotion banner: another game's name.
+TextureSynth::Image promo(std::string name, const Painter& painter, const std::string& game,
+                          const Lettering& lettering) {
+  return lettered(
+      paint(std::move(name), 384, 96, painter), lettering,
+      {{game, 0.5f, 0.4f, 0.42f, 0.86f, kWhite}, {"MORE GAMES", 0.5f, 0.76f, 0.22f, 0.86f, kGold}});
+}
+
 }  // namespace
 
 std::vector<TextureSynth::Image> TextureSynth::resources() {
@@ -441,13 +477,20 @@ std::vector<std::uint8_t> TextureSynth::png(const Image& image) {
   return bytes;
 }
 
-std::vector<TextureSynth::Image> TextureSynth::assets() {
+std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering) {
+  const Lettering& l = lettering;
   return {
       paint("fireButton", 64, 64, disc({200, 60, 30, 200}, {255, 255, 255, 255})),
       paint("jumpButton", 64, 64, disc({40, 120, 220, 200}, {255, 255, 255, 255})),
       // The in-level HUD and its skin's buttons.
       paint("bloodOverlay", 128, 80, bloodVignette),
-      paint("levelBanner", 256, 64, panel({60, 40, 10, 200}, {230, 190, 60, 255})),
+      banner("levelBanner", l, "SANDBOX", "PRACTICE GROUND"),
+      banner("levelBanner1", l, "LEVEL 1", "ROLLING HILLS"),
+      banner("levelBanner2", l, "LEVEL 2", "THE VALLEY"),
+      banner("levelBanner3", l, "LEVEL 3", "LAKE SHORE"),
+      banner("levelBanner4", l, "LEVEL 4", "THE CLEARING"),
+      banner("levelBanner5", l, "LEVEL 5", "THE RIDGES"),
+      banner("levelBanner6", l, "LAST LEVEL", "THE HIGHLANDS"),
       paint("gameOverPanel", 256, 160, panel({40, 5, 5, 230}, {220, 40, 40, 255})),
       paint("pausePanel", 256, 160, panel({10, 30, 10, 220}, {200, 200, 200, 255})),
       paint("levelClearPanel", 256, 160, panel({10, 20, 50, 230}, {230, 190, 60, 255})),
@@ -486,28 +529,28 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
       paint("menuPlayButton", 64, 64, symbol(playTriangle)),
       paint("menuNextButton", 64, 64, symbol(chevrons)),
       paint("menuBackButton", 64, 64, symbol(chevronLeft)),
-      paint("levelPage1", 256, 160, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255})),
-      paint("levelPage2", 256, 160, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255})),
-      paint("levelPage3", 256, 160, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255})),
-      paint("levelPage4", 256, 160, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255})),
-      paint("levelPage5", 256, 160, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255})),
-      paint("levelPage6", 256, 160, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255})),
-      paint("levelPageLocked2", 256, 160, lockedTile(2)),
-      paint("levelPageLocked3", 256, 160, lockedTile(3)),
-      paint("levelPageLocked4", 256, 160, lockedTile(4)),
-      paint("levelPageLocked5", 256, 160, lockedTile(5)),
-      paint("levelPageLocked6", 256, 160, lockedTile(6)),
-      paint("levelButton1", 96, 96, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255})),
-      paint("levelButton2", 96, 96, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255})),
-      paint("levelButton3", 96, 96, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255})),
-      paint("levelButton4", 96, 96, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255})),
-      paint("levelButton5", 96, 96, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255})),
-      paint("levelButton6", 96, 96, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255})),
-      paint("levelButtonLocked2", 96, 96, lockedTile(2)),
-      paint("levelButtonLocked3", 96, 96, lockedTile(3)),
-      paint("levelButtonLocked4", 96, 96, lockedTile(4)),
-      paint("levelButtonLocked5", 96, 96, lockedTile(5)),
-      paint("levelButtonLocked6", 96, 96, lockedTile(6)),
+      tile("levelPage1", 256, 160, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255}), 1, l),
+      tile("levelPage2", 256, 160, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255}), 2, l),
+      tile("levelPage3", 256, 160, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255}), 3, l),
+      tile("levelPage4", 256, 160, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255}), 4, l),
+      tile("levelPage5", 256, 160, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255}), 5, l),
+      tile("levelPage6", 256, 160, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255}), 6, l),
+      tile("levelPageLocked2", 256, 160, lockedTile(2), 2, l),
+      tile("levelPageLocked3", 256, 160, lockedTile(3), 3, l),
+      tile("levelPageLocked4", 256, 160, lockedTile(4), 4, l),
+      tile("levelPageLocked5", 256, 160, lockedTile(5), 5, l),
+      tile("levelPageLocked6", 256, 160, lockedTile(6), 6, l),
+      tile("levelButton1", 96, 96, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255}), 1, l),
+      tile("levelButton2", 96, 96, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255}), 2, l),
+      tile("levelButton3", 96, 96, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255}), 3, l),
+      tile("levelButton4", 96, 96, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255}), 4, l),
+      tile("levelButton5", 96, 96, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255}), 5, l),
+      tile("levelButton6", 96, 96, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255}), 6, l),
+      tile("levelButtonLocked2", 96, 96, lockedTile(2), 2, l),
+      tile("levelButtonLocked3", 96, 96, lockedTile(3), 3, l),
+      tile("levelButtonLocked4", 96, 96, lockedTile(4), 4, l),
+      tile("levelButtonLocked5", 96, 96, lockedTile(5), 5, l),
+      tile("levelButtonLocked6", 96, 96, lockedTile(6), 6, l),
       paint("characterPrevious", 64, 64, symbol(chevronLeft)),
       paint("characterNext", 64, 64, symbol(chevrons)),
       paint("characterSelect", 64, 64, symbol(tick)),
@@ -515,9 +558,9 @@ std::vector<TextureSynth::Image> TextureSynth::assets() {
       paint("archerRed", 96, 160, figure({150, 30, 30, 255})),
       paint("shareFacebook", 96, 48, shareMark({59, 89, 152, 255}, letterF)),
       paint("shareTwitter", 96, 48, shareMark({29, 161, 242, 255}, bird)),
-      paint("promoGame1", 192, 64, panel({120, 60, 20, 230}, {250, 200, 80, 255})),
-      paint("promoGame2", 192, 64, panel({20, 80, 120, 230}, {120, 220, 250, 255})),
-      paint("promoGame3", 192, 64, panel({70, 20, 90, 230}, {220, 140, 250, 255})),
+      promo("promoGame1", panel({120, 60, 20, 230}, {250, 200, 80, 255}), "STAGBOW FISHING", l),
+      promo("promoGame2", panel({20, 80, 120, 230}, {120, 220, 250, 255}), "STAGBOW SAFARI", l),
+      promo("promoGame3", panel({70, 20, 90, 230}, {220, 140, 250, 255}), "STAGBOW HORSES", l),
   };
 }
 

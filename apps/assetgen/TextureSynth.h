@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class Lettering;
+
 // Makes the game's textures from code: the HUD resources loaded by name while playing and the
 // on-screen control images, as RGBA images written to PNG files.
 class TextureSynth {
@@ -18,8 +20,9 @@ class TextureSynth {
 
   // Loaded by name at run time (resources/).
   static std::vector<Image> resources();
-  // Named by content (assets/).
-  static std::vector<Image> assets();
+  // Named by content (assets/); the level banners, tiles and cross-promotion pictures carry
+  // words written with the lettering.
+  static std::vector<Image> assets(const Lettering& lettering);
   // Light, tiling grain for the generated models' materials ("fur", "hide", "bark", "leaves",
   // "stone", "cloth"), tinted by each material's colour; embedded in the models.
   static const std::vector<Image>& surfaces();

@@ -2,9 +2,11 @@
 // terrains into the folder given (its assets/ and resources/), which the program reads beside the
 // content folder's own.
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "apps/assetgen/ClipSynth.h"
+#include "apps/assetgen/Lettering.h"
 #include "apps/assetgen/ModelSynth.h"
 #include "apps/assetgen/SoundSynth.h"
 #include "apps/assetgen/TerrainSynth.h"
@@ -17,10 +19,11 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const std::filesystem::path out = argv[1];
-  if (!ModelSynth::writeAll(out / "assets" / "models", error) ||
+  const std::unique_ptr<Lettering> lettering = Lettering::load(Lettering::kDefaultFont, error);
+  if (!lettering || !ModelSynth::writeAll(out / "assets" / "models", error) ||
       !ClipSynth::writeAll(out / "assets" / "clips", error) ||
       !SoundSynth::writeAll(out / "assets" / "sounds", error) ||
-      !TextureSynth::write(TextureSynth::assets(), out / "assets" / "ui", error) ||
+      !TextureSynth::write(TextureSynth::assets(*lettering), out / "assets" / "ui", error) ||
       !TextureSynth::write(TextureSynth::resources(), out / "resources", error) ||
       !TerrainSynth::writeAll(out / "assets" / "terrains", error)) {
     std::cerr << "stagbow_assetgen: " << error << "\n";

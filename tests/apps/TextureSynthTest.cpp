@@ -1,5 +1,7 @@
 #include "apps/assetgen/TextureSynth.h"
 
+#include "apps/assetgen/Lettering.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLibrary.h"
@@ -14,15 +16,18 @@ namespace {
 TEST(TextureSynthTest, WritesPngFilesTheGameReadsBackByName) {
   test::TempDir dir;
   std::string error;
+  const auto lettering = Lettering::load(Lettering::kDefaultFont, error);
+  ASSERT_TRUE(lettering) << error;
+  const std::vector<TextureSynth::Image> assets = TextureSynth::assets(*lettering);
   ASSERT_TRUE(TextureSynth::write(TextureSynth::resources(), dir / "resources", error)) << error;
-  ASSERT_TRUE(TextureSynth::write(TextureSynth::assets(), dir / "assets", error)) << error;
+  ASSERT_TRUE(TextureSynth::write(assets, dir / "assets", error)) << error;
   engine::AssetLibrary library(dir.path());
   engine::Log log;
   for (const char* name : {"clockBG", "clockFG", "texBG", "game-over", "texPause", "pause",
                            "targetPointer_new", "texResume", "texRestart", "texMenu"}) {
     EXPECT_TRUE(library.resource<engine::Texture>(name, log)) << name;
   }
-  for (const TextureSynth::Image& image : TextureSynth::assets()) {
+  for (const TextureSynth::Image& image : assets) {
     auto texture = std::dynamic_pointer_cast<const engine::Texture>(library.get(image.name));
     ASSERT_TRUE(texture) << image.name;
     EXPECT_EQ(texture->width(), image.width);

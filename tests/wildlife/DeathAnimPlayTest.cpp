@@ -31,6 +31,33 @@ TEST_F(AnimalWorld, TheDeathClipPlaysOnceAndStopsEveryOtherClipOnEveryLayer) {
   EXPECT_FALSE(a.own.isPlaying("die"));
 }
 
+TEST_F(AnimalWorld, AnAnimalKilledWhileChasingFallsWithoutItsModelRunning) {
+  flatGround();
+  archer({0, 0, 30});
+  Animal a = watchedAnimal({0, 0, 0});
+  engine::SceneObject& marker = spawn("Stag9Empty");
+  marker.setActive(false);
+  DeactivePat& watcher = *a.watcher;
+  watcher.patr = &patrol(a, {{0, 0, -30}});
+  watcher.enemy = a.root;
+  watcher.AI = a.ai;
+  watcher.NodeStag1Empt = marker;
+  watcher.activation_Distance = 40;
+  auto& death = a.root.addComponent<DeathAnimPlay>();
+  death.deathAnim = die;
+  stepFrames(10);
+  ASSERT_TRUE(a.model.isPlaying("run"));
+
+  // The kill: the marker goes live and the death clip starts, as the hit test does it.
+  marker.setActive(true);
+  death.PlayDiedAnimation();
+  for (int frame = 0; frame < 60; ++frame) {
+    stepFrames(1);
+    EXPECT_TRUE(a.own.isPlaying("die")) << "frame " << frame;
+    EXPECT_FALSE(a.model.isPlaying()) << "frame " << frame;
+  }
+}
+
 TEST_F(AnimalWorld, WithoutADeathClipTheCallEndsAsAMissingReference) {
   Animal a = animal({0, 0, 0}, false);
   auto& death = a.root.addComponent<DeathAnimPlay>();
