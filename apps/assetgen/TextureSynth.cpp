@@ -276,9 +276,9 @@ Painter levelTile(int level, Rgba sky, Rgba ground) {
   };
 }
 
-// A locked level: the tile greyed, with a padlock over it.
-Painter lockedTile(int level) {
-  const Painter tile = levelTile(level, {90, 90, 100, 255}, {60, 60, 60, 255});
+// A locked level: the tile greyed, with a padlock over it instead of the dots.
+Painter lockedTile() {
+  const Painter tile = levelTile(0, {90, 90, 100, 255}, {60, 60, 60, 255});  // no dots
   return [=](float x, float y) { return padlock(x, y) ? Rgba{200, 200, 200, 255} : tile(x, y); };
 }
 
@@ -535,22 +535,22 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       tile("levelPage4", 256, 160, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255}), 4, l),
       tile("levelPage5", 256, 160, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255}), 5, l),
       tile("levelPage6", 256, 160, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255}), 6, l),
-      tile("levelPageLocked2", 256, 160, lockedTile(2), 2, l),
-      tile("levelPageLocked3", 256, 160, lockedTile(3), 3, l),
-      tile("levelPageLocked4", 256, 160, lockedTile(4), 4, l),
-      tile("levelPageLocked5", 256, 160, lockedTile(5), 5, l),
-      tile("levelPageLocked6", 256, 160, lockedTile(6), 6, l),
+      tile("levelPageLocked2", 256, 160, lockedTile(), 2, l),
+      tile("levelPageLocked3", 256, 160, lockedTile(), 3, l),
+      tile("levelPageLocked4", 256, 160, lockedTile(), 4, l),
+      tile("levelPageLocked5", 256, 160, lockedTile(), 5, l),
+      tile("levelPageLocked6", 256, 160, lockedTile(), 6, l),
       tile("levelButton1", 96, 96, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255}), 1, l),
       tile("levelButton2", 96, 96, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255}), 2, l),
       tile("levelButton3", 96, 96, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255}), 3, l),
       tile("levelButton4", 96, 96, levelTile(4, {150, 200, 220, 255}, {230, 230, 240, 255}), 4, l),
       tile("levelButton5", 96, 96, levelTile(5, {200, 120, 60, 255}, {150, 80, 30, 255}), 5, l),
       tile("levelButton6", 96, 96, levelTile(6, {60, 30, 70, 255}, {30, 40, 20, 255}), 6, l),
-      tile("levelButtonLocked2", 96, 96, lockedTile(2), 2, l),
-      tile("levelButtonLocked3", 96, 96, lockedTile(3), 3, l),
-      tile("levelButtonLocked4", 96, 96, lockedTile(4), 4, l),
-      tile("levelButtonLocked5", 96, 96, lockedTile(5), 5, l),
-      tile("levelButtonLocked6", 96, 96, lockedTile(6), 6, l),
+      tile("levelButtonLocked2", 96, 96, lockedTile(), 2, l),
+      tile("levelButtonLocked3", 96, 96, lockedTile(), 3, l),
+      tile("levelButtonLocked4", 96, 96, lockedTile(), 4, l),
+      tile("levelButtonLocked5", 96, 96, lockedTile(), 5, l),
+      tile("levelButtonLocked6", 96, 96, lockedTile(), 6, l),
       paint("characterPrevious", 64, 64, symbol(chevronLeft)),
       paint("characterNext", 64, 64, symbol(chevrons)),
       paint("characterSelect", 64, 64, symbol(tick)),

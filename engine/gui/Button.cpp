@@ -1,8 +1,11 @@
 #include "engine/gui/Button.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/gui/Gui.h"
+#include "engine/gui/UiCanvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
@@ -16,6 +19,7 @@ const bool kRegistered = registerComponent<Button>();
 void Button::describe(ComponentTypeBuilder<Button>& t) {
   t.name("Button")
       .field("rect", &Button::rect)
+      .field("anchor", &Button::anchor, uiAnchorNames())
       .field("text", &Button::text)
       .field("skin", &Button::skin)
       .field("style", &Button::style)
@@ -71,12 +75,21 @@ void Button::checkBinding() const {
   }
 }
 
+Rect Button::screenRect() const {
+  return UiCanvas::placeOnScreen(object(), rect, anchor);
+}
+
 void Button::guiPass() {
   Gui& gui = Gui::of(world());
   gui.setSkin(skin);
-  const bool clicked = style.empty() ? gui.button(rect, GuiContent(text))
-                                     : gui.button(rect, GuiContent(text), style);
-  if (clicked) {
+  // A copy of the style, its text sized as the canvas sizes the button.
+  GuiStyle look = style.empty() ? gui.skin().button() : gui.skin().style(style);
+  const float scale = UiCanvas::scaleOnScreen(object());
+  if (scale != 1.0f) {
+    const int size = look.fontSize > 0 ? look.fontSize : GuiStyle::kDefaultFontSize;
+    look.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+  }
+  if (gui.button(screenRect(), GuiContent(text), look)) {
     click();
   }
 }

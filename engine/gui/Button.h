@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/gui/GuiSkin.h"
+#include "engine/gui/UiAnchor.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
@@ -16,7 +17,8 @@ class SceneObject;
 // A retained UI button bound in content to an operation of a behaviour:
 //   {"type": "Button", "rect": [40, 600, 200, 80], "target": "/Canvas",
 //    "targetType": "PrivacyCanvas", "operation": "privacyDoneBtn"}
-// A click (press and release inside `rect`, GUI pixels from the top-left) runs the operation,
+// A click (press and release inside `rect`, GUI pixels from the top-left; under a UiCanvas it is
+// placed as the canvas says) runs the operation,
 // with `intArgument` or `stringArgument` when `argument` says so. An operation that the target
 // does not have is an error when the content loads. It looks like a plain button unless it
 // names a `skin` and a `style` of it (a style without background or fill makes a button that
@@ -30,8 +32,11 @@ class Button : public Behaviour {
   void guiPass() override;
   // Runs the bound operation as a click does.
   void click();
+  // Where the button is on the live screen (placed by a UiCanvas above it, if any).
+  Rect screenRect() const;
 
-  Rect rect;
+  Rect rect;  // reference pixels under a UiCanvas
+  UiAnchor anchor = UiAnchor::MiddleCenter;
   std::string text;
   std::shared_ptr<const GuiSkin> skin;  // null: the default skin
   std::string style;                    // a style of the skin by name; empty: its button style

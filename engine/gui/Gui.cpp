@@ -313,7 +313,11 @@ void Gui::drawControl(const Rect& rect, const GuiContent& content, const GuiStyl
                       bool hovered, bool held) {
   const GuiStyleState& state = style.state(hovered, held);
   const Color background = color_ * backgroundColor_;
-  if (state.background) {
+  if (state.background && style.fitBackground) {
+    const Vector2 size = fittedSize(rect, *state.background);
+    addTexture(alignedIn(rect, size.x, size.y, TextAlignment::MiddleCenter), state.background,
+               {0.0f, 0.0f, 1.0f, 1.0f}, background, true);
+  } else if (state.background) {
     addTexture(rect, state.background, {0.0f, 0.0f, 1.0f, 1.0f}, background, true);
   } else if (state.fill.a > 0.0f) {
     DrawCommand c;
@@ -334,7 +338,10 @@ void Gui::drawControl(const Rect& rect, const GuiContent& content, const GuiStyl
     c.rect = rect;
     c.color = state.textColor * tint;
     c.text = content.text();
-    c.fontSize = style.effectiveFontSize();
+    c.fontSize = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(style.effectiveFontSize()) *
+                                        skin_->textScale(static_cast<float>(screenWidth_),
+                                                         static_cast<float>(screenHeight_)))));
     c.alignment = style.alignment;
     add(std::move(c));
   }

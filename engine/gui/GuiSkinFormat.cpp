@@ -1,8 +1,9 @@
 // NAME.skin.json files become GuiSkins:
 //   {"button": STYLE, "label": STYLE, "box": STYLE, "horizontalSlider": STYLE,
-//    "horizontalSliderThumb": STYLE, "customStyles": [STYLE, ...]}
+//    "horizontalSliderThumb": STYLE, "customStyles": [STYLE, ...],
+//    "textReferenceSize": [1280, 800]}   (font sizes scale with the screen; none: fixed)
 //   STYLE: {"name": "fire", "fontSize": 24, "alignment": "MiddleCenter",
-//           "fixedWidth": 0, "fixedHeight": 0,
+//           "fixedWidth": 0, "fixedHeight": 0, "fitBackground": false,
 //           "normal": {"background": "fireButton", "fill": [0, 0, 0, 0.5],
 //                      "textColor": [1, 1, 1]}, "hover": {...}, "active": {...}}
 // Backgrounds name textures among the content's assets.
@@ -102,6 +103,11 @@ GuiStyle styleOf(const json& j, const std::string& what, AssetLibrary& library,
         throw std::runtime_error(at + " must be a number of pixels within the range of a float");
       }
       (key == "fixedWidth" ? style.fixedWidth : style.fixedHeight) = *pixels;
+    } else if (key == "fitBackground") {
+      if (!v.is_boolean()) {
+        throw std::runtime_error(at + " must be true or false");
+      }
+      style.fitBackground = v.get<bool>();
     } else if (key == "normal" || key == "hover" || key == "active") {
       readState(v,
                 key == "normal"  ? style.normal
@@ -132,9 +138,21 @@ std::shared_ptr<const Asset> loadSkin(const std::string& name, const std::filesy
           styleOf(j["customStyles"][i], "customStyles[" + std::to_string(i) + "]", library));
     }
   }
-  auto skin = std::make_shared<const GuiSkin>(name, std::move(custom));
+  Vector2 textReference = Vector2::zero();
+  if (j.contains("textReferenceSize")) {
+    const json& v = j["textReferenceSize"];
+    const bool pair = v.is_array() && v.size() == 2;
+    const float w = pair ? AssetFiles::toFloat(v[0]).value_or(0.0f) : 0.0f;
+    const float h = pair ? AssetFiles::toFloat(v[1]).value_or(0.0f) : 0.0f;
+    if (!(w >= 1 && h >= 1)) {
+      throw std::runtime_error(
+          "\"textReferenceSize\" must be [width, height], each at least 1 pixel");
+    }
+    textReference = {w, h};
+  }
+  auto skin = std::make_shared<const GuiSkin>(name, std::move(custom), textReference);
   for (const auto& [key, v] : j.items()) {
-    if (key == "customStyles") {
+    if (key == "customStyles" || key == "textReferenceSize") {
       continue;
     }
     if (key != "box" && key != "button" && key != "label" && key != "horizontalSlider" &&

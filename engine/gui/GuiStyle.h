@@ -23,6 +23,9 @@ class GuiStyle {
   // take the rectangle's size.
   float fixedWidth = 0.0f;
   float fixedHeight = 0.0f;
+  // The background keeps its image's shape, centred in the control (a round button stays
+  // round on a screen of any shape); otherwise it is stretched over the whole control.
+  bool fitBackground = false;
 
   int effectiveFontSize() const;
   const GuiStyleState& state(bool hovered, bool held) const;

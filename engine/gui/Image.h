@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/Texture.h"
+#include "engine/gui/UiAnchor.h"
 #include "engine/gui/UiGraphic.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -20,7 +21,8 @@ class Image : public UiGraphic {
 
   std::shared_ptr<const Texture> sprite;
   Color color = Color::white();
-  Rect rect;  // GUI pixels, origin top-left
+  Rect rect;  // GUI pixels, origin top-left (reference pixels under a UiCanvas)
+  UiAnchor anchor = UiAnchor::MiddleCenter;
 };
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/gui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/gui/DrawList.h"
+#include "engine/gui/UiCanvas.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -16,7 +20,8 @@ void Text::describe(ComponentTypeBuilder<Text>& t) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment, textAlignmentNames())
-      .field("rect", &Text::rect);
+      .field("rect", &Text::rect)
+      .field("anchor", &Text::anchor, uiAnchorNames());
 }
 
 void Text::draw(DrawList& list) const {
@@ -26,10 +31,11 @@ void Text::draw(DrawList& list) const {
   DrawCommand c;
   c.kind = DrawCommand::Kind::Text;
   c.retained = true;
-  c.rect = rect;
+  c.rect = UiCanvas::placeOnScreen(object(), rect, anchor);
   c.color = color;
   c.text = text;
-  c.fontSize = fontSize;
+  c.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) *
+                                                        UiCanvas::scaleOnScreen(object()))));
   c.alignment = alignment;
   list.add(std::move(c));
 }

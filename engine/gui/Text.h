@@ -4,6 +4,7 @@
 
 #include "engine/gui/GuiStyle.h"
 #include "engine/gui/TextAlignment.h"
+#include "engine/gui/UiAnchor.h"
 #include "engine/gui/UiGraphic.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -19,10 +20,11 @@ class Text : public UiGraphic {
   void draw(DrawList& list) const override;
 
   std::string text;
-  int fontSize = GuiStyle::kDefaultFontSize;  // pixels
+  int fontSize = GuiStyle::kDefaultFontSize;  // pixels (reference pixels under a UiCanvas)
   Color color = Color::black();
   TextAlignment alignment = TextAlignment::UpperLeft;
-  Rect rect;  // GUI pixels, origin top-left
+  Rect rect;  // GUI pixels, origin top-left (reference pixels under a UiCanvas)
+  UiAnchor anchor = UiAnchor::MiddleCenter;
 };
 
 }  // namespace engine

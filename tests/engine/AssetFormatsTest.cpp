@@ -129,6 +129,10 @@ TEST_F(AssetFormatsTest, BadAssetFilesNameTheFileAndTheFault) {
        "assets/h.skin.json: customStyles[0].normal.background: no asset is named \"nothing\""},
       {"assets/i.skin.json", R"({"button": {"fontSize": -2}})",
        "assets/i.skin.json: button.fontSize must be a whole number of pixels"},
+      {"assets/j.skin.json", R"({"textReferenceSize": [1280, 0]})",
+       "assets/j.skin.json: \"textReferenceSize\" must be [width, height]"},
+      {"assets/k.skin.json", R"({"label": {"fitBackground": 1}})",
+       "assets/k.skin.json: label.fitBackground must be true or false"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.file);

@@ -355,6 +355,43 @@ TEST_F(GuiTest, AButtonImageKeepsItsShapeAndSitsByTheStyleAlignment) {
   EXPECT_EQ(draws()[1].rect, (Rect{175, 200, 25, 50}));
 }
 
+TEST_F(GuiTest, AFittedBackgroundKeepsItsShapeAndAStretchedOneFillsTheControl) {
+  GuiStyle style;
+  style.normal.background = texture("round", 8, 8);
+  script("menu", [&](Gui& g) { g.button({0, 0, 200, 100}, "", style); });
+  stepFrames(1);
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_EQ(draws()[0].rect, (Rect{0, 0, 200, 100}));
+  style.fitBackground = true;
+  stepFrames(1);
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_EQ(draws()[0].rect, (Rect{50, 0, 100, 100}));
+}
+
+TEST_F(GuiTest, ASkinWithATextReferenceSizesItsTextToTheScreen) {
+  std::vector<GuiStyle> styles(1);
+  styles[0].fontSize = 20;
+  const auto fixed = std::make_shared<const GuiSkin>("fixed", styles);
+  const auto scaled = std::make_shared<const GuiSkin>("scaled", styles, Vector2{1280, 800});
+  script("hud", [&](Gui& g) {
+    g.setSkin(fixed);
+    g.label({0, 0, 100, 40}, "fixed", 0);
+    g.setSkin(scaled);
+    g.label({0, 40, 100, 40}, "scaled", 0);
+  });
+  const struct {
+    int width, height, scaledSize;
+  } cases[] = {{1280, 800, 20}, {1024, 768, 16}, {1688, 780, 20}, {2560, 1600, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    world.screen().setSize(c.width, c.height);
+    stepFrames(1);
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_EQ(draws()[0].fontSize, 20);
+    EXPECT_EQ(draws()[1].fontSize, c.scaledSize);
+  }
+}
+
 TEST_F(GuiTest, TheGuiSeesTouchesFromTheTopLeftWhileInputKeepsTheBottomLeft) {
   world.screen().setSize(1280, 800);
   std::vector<Vector2> pressedAt;

@@ -29,7 +29,7 @@ std::optional<engine::Vector2> boundButton(engine::World& world, std::string_vie
   for (const engine::Ref<engine::Button>& b : world.findComponents<engine::Button>()) {
     if (b->enabled() && b->operation == operation &&
         (argument.empty() || b->stringArgument == argument)) {
-      const engine::Vector2 middle = b->rect.center();
+      const engine::Vector2 middle = b->screenRect().center();
       if (engine::Gui::of(world).buttonAt(middle)) {
         return middle;
       }
