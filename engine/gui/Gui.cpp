@@ -338,10 +338,8 @@ void Gui::drawControl(const Rect& rect, const GuiContent& content, const GuiStyl
     c.rect = rect;
     c.color = state.textColor * tint;
     c.text = content.text();
-    c.fontSize = std::max(
-        1, static_cast<int>(std::lround(static_cast<float>(style.effectiveFontSize()) *
-                                        skin_->textScale(static_cast<float>(screenWidth_),
-                                                         static_cast<float>(screenHeight_)))));
+    c.fontSize =
+        style.fontSizeOn(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
     c.alignment = style.alignment;
     add(std::move(c));
   }

@@ -1,14 +1,11 @@
 #include "engine/gui/GuiSkin.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace engine {
-GuiSkin::GuiSkin(std::string name, std::vector<GuiStyle> customStyles, Vector2 textReferenceSize)
-    : Asset(std::move(name)),
-      customStyles_(std::move(customStyles)),
-      textReferenceSize_(textReferenceSize) {
+GuiSkin::GuiSkin(std::string name, std::vector<GuiStyle> customStyles)
+    : Asset(std::move(name)), customStyles_(std::move(customStyles)) {
   // A plain look, so that controls drawn without content styles are still visible.
   box_.normal.fill = box_.hover.fill = box_.active.fill = Color(0.0f, 0.0f, 0.0f, 0.5f);
   box_.alignment = TextAlignment::UpperCenter;
@@ -19,14 +16,6 @@ GuiSkin::GuiSkin(std::string name, std::vector<GuiStyle> customStyles, Vector2 t
   horizontalSlider_.fixedHeight = 12.0f;
   horizontalSliderThumb_.fixedWidth = 10.0f;
   horizontalSliderThumb_.fixedHeight = 12.0f;
-}
-
-float GuiSkin::textScale(float screenWidth, float screenHeight) const {
-  if (textReferenceSize_.x <= 0 || textReferenceSize_.y <= 0 || screenWidth <= 0 ||
-      screenHeight <= 0) {
-    return 1.0f;
-  }
-  return std::min(screenWidth / textReferenceSize_.x, screenHeight / textReferenceSize_.y);
 }
 
 GuiStyle& GuiSkin::customStyle(int index) const {

@@ -6,7 +6,6 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/gui/GuiStyle.h"
-#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -20,15 +19,7 @@ namespace engine {
 // made, so a reference to a style stays valid as long as the skin.
 class GuiSkin : public Asset {
  public:
-  // A text reference size of (0, 0) keeps the styles' font sizes on every screen; otherwise
-  // they are sizes for a screen of that many pixels, and text on another screen is sized by
-  // the factor that fits the reference inside it (so labels stay inside rectangles that are
-  // fractions of the screen).
-  explicit GuiSkin(std::string name, std::vector<GuiStyle> customStyles = {},
-                   Vector2 textReferenceSize = Vector2::zero());
-
-  // The factor for font sizes on a screen of this many pixels.
-  float textScale(float screenWidth, float screenHeight) const;
+  explicit GuiSkin(std::string name, std::vector<GuiStyle> customStyles = {});
 
   GuiStyle& box() const { return box_; }
   GuiStyle& button() const { return button_; }
@@ -51,7 +42,6 @@ class GuiSkin : public Asset {
   mutable GuiStyle horizontalSlider_;
   mutable GuiStyle horizontalSliderThumb_;
   mutable std::vector<GuiStyle> customStyles_;
-  Vector2 textReferenceSize_;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // NAME.skin.json files become GuiSkins:
 //   {"button": STYLE, "label": STYLE, "box": STYLE, "horizontalSlider": STYLE,
 //    "horizontalSliderThumb": STYLE, "customStyles": [STYLE, ...],
-//    "textReferenceSize": [1280, 800]}   (font sizes scale with the screen; none: fixed)
+//    "textReferenceSize": [1280, 800]}   (every style's font size is for that screen and
+//    scales with the live one; without it font sizes are fixed)
 //   STYLE: {"name": "fire", "fontSize": 24, "alignment": "MiddleCenter",
 //           "fixedWidth": 0, "fixedHeight": 0, "fitBackground": false,
 //           "normal": {"background": "fireButton", "fill": [0, 0, 0, 0.5],
@@ -150,7 +151,10 @@ std::shared_ptr<const Asset> loadSkin(const std::string& name, const std::filesy
     }
     textReference = {w, h};
   }
-  auto skin = std::make_shared<const GuiSkin>(name, std::move(custom), textReference);
+  for (GuiStyle& style : custom) {
+    style.textReferenceSize = textReference;
+  }
+  auto skin = std::make_shared<const GuiSkin>(name, std::move(custom));
   for (const auto& [key, v] : j.items()) {
     if (key == "customStyles" || key == "textReferenceSize") {
       continue;
@@ -165,6 +169,10 @@ std::shared_ptr<const Asset> loadSkin(const std::string& name, const std::filesy
                        : key == "horizontalSlider" ? skin->horizontalSlider()
                                                    : skin->horizontalSliderThumb();
     target = styleOf(v, key, library, target);
+  }
+  for (GuiStyle* style : {&skin->box(), &skin->button(), &skin->label(), &skin->horizontalSlider(),
+                          &skin->horizontalSliderThumb()}) {
+    style->textReferenceSize = textReference;
   }
   return skin;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/gui/GuiStyleState.h"
 #include "engine/gui/TextAlignment.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -26,8 +27,14 @@ class GuiStyle {
   // The background keeps its image's shape, centred in the control (a round button stays
   // round on a screen of any shape); otherwise it is stretched over the whole control.
   bool fitBackground = false;
+  // (0, 0) keeps the font size on every screen; otherwise the font size is meant for a screen
+  // of that many pixels, and text on another screen is sized by the factor that fits the
+  // reference inside it (labels in rectangles that are fractions of the screen stay inside).
+  Vector2 textReferenceSize = Vector2::zero();
 
   int effectiveFontSize() const;
+  // The font size on a screen of this many pixels.
+  int fontSizeOn(float screenWidth, float screenHeight) const;
   const GuiStyleState& state(bool hovered, bool held) const;
 };
 

@@ -368,16 +368,14 @@ TEST_F(GuiTest, AFittedBackgroundKeepsItsShapeAndAStretchedOneFillsTheControl) {
   EXPECT_EQ(draws()[0].rect, (Rect{50, 0, 100, 100}));
 }
 
-TEST_F(GuiTest, ASkinWithATextReferenceSizesItsTextToTheScreen) {
-  std::vector<GuiStyle> styles(1);
-  styles[0].fontSize = 20;
-  const auto fixed = std::make_shared<const GuiSkin>("fixed", styles);
-  const auto scaled = std::make_shared<const GuiSkin>("scaled", styles, Vector2{1280, 800});
+TEST_F(GuiTest, AStyleWithATextReferenceSizesItsTextToTheScreen) {
+  GuiStyle fixed;
+  fixed.fontSize = 20;
+  GuiStyle scaled = fixed;
+  scaled.textReferenceSize = {1280, 800};
   script("hud", [&](Gui& g) {
-    g.setSkin(fixed);
-    g.label({0, 0, 100, 40}, "fixed", 0);
-    g.setSkin(scaled);
-    g.label({0, 40, 100, 40}, "scaled", 0);
+    g.label({0, 0, 100, 40}, "fixed", fixed);
+    g.label({0, 40, 100, 40}, "scaled", scaled);
   });
   const struct {
     int width, height, scaledSize;
