@@ -17,8 +17,10 @@
 
 #include "ads/RewardedAddsSettings.h"
 #include "combat/FireButton.h"
+#include "engine/ads/ShownAd.h"
 #include "engine/assets/TerrainData.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/controls/TouchButton.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Terrain.h"
@@ -38,6 +40,7 @@
 namespace test {
 namespace {
 
+using engine::Vector2;
 using engine::Vector3;
 
 const std::filesystem::path kContent =
@@ -272,6 +275,35 @@ TEST_P(HuntingLevelTest, HasEverythingAPlayerNeedsToHuntAndGoOn) {
     }
   }
   EXPECT_GE(obstacles, 20);
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// The start scene's banners sit at the top of the screen through the levels: the radar, the
+// pause button and the level banner stay below them, and the radar clears the RIDE control,
+// on a phone's 2.16:1 screen, 16:9, 16:10 and 4:3.
+TEST_P(HuntingLevelTest, TheHudStaysClearOfATopBannerOnScreensOfEveryShape) {
+  BuiltWorld level(GetParam().scene);
+  const RadarSystem& radar = *level.object("StageHud").getComponent<RadarSystem>();
+  ASSERT_EQ(radar.PositionAlignment, Alignment::RightTop);
+  const auto& ride = *level.object("horseOn").getComponent<engine::TouchButton>();
+  engine::ads::ShownBanner banner;
+  banner.position = "top";
+  banner.fullWidth = true;
+  for (const Vector2 size :
+       {Vector2{1688, 780}, Vector2{1280, 720}, Vector2{1280, 800}, Vector2{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                 std::to_string(static_cast<int>(size.y)));
+    const engine::Rect ad = banner.rect(static_cast<int>(size.x), static_cast<int>(size.y));
+    const engine::Rect radarRect{size.x - radar.Size + radar.PositionOffset.x,
+                                 radar.PositionOffset.y, radar.Size, radar.Size};
+    EXPECT_FALSE(overlap(radarRect, ad)) << "the radar lies under the banner";
+    EXPECT_FALSE(overlap(radarRect, ride.screenRect(size))) << "the radar covers RIDE";
+    EXPECT_GE(0.1f * size.y, ad.yMax()) << "the pause button lies under the banner";
+    EXPECT_GE(0.13f * size.y, ad.yMax()) << "the level banner lies under the ad";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
