@@ -353,6 +353,13 @@ TextureSynth::Image banner(std::string name, const Lettering& lettering, const s
       {{title, 0.5f, 0.38f, 0.4f, 0.86f, kGold}, {ground, 0.5f, 0.74f, 0.22f, 0.86f, kWhite}});
 }
 
+// A panel of the HUD (game over, pause, level clear) with its title above its buttons.
+TextureSynth::Image titled(std::string name, const Painter& painter, const std::string& title,
+                           const Lettering& lettering) {
+  return lettered(paint(std::move(name), 512, 320, painter), lettering,
+                  {{title, 0.5f, 0.22f, 0.17f, 0.84f, kGold}});
+}
+
 // A level's tile in the menus, open or locked, with its number written under the dots.
 TextureSynth::Image tile(std::string name, int w, int h, const Painter& painter, int level,
                          const Lettering& lettering) {
@@ -491,9 +498,9 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       banner("levelBanner4", l, "LEVEL 4", "THE CLEARING"),
       banner("levelBanner5", l, "LEVEL 5", "THE RIDGES"),
       banner("levelBanner6", l, "LAST LEVEL", "THE HIGHLANDS"),
-      paint("gameOverPanel", 256, 160, panel({40, 5, 5, 230}, {220, 40, 40, 255})),
-      paint("pausePanel", 256, 160, panel({10, 30, 10, 220}, {200, 200, 200, 255})),
-      paint("levelClearPanel", 256, 160, panel({10, 20, 50, 230}, {230, 190, 60, 255})),
+      titled("gameOverPanel", panel({40, 5, 5, 230}, {220, 40, 40, 255}), "GAME OVER", l),
+      titled("pausePanel", panel({10, 30, 10, 220}, {200, 200, 200, 255}), "PAUSED", l),
+      titled("levelClearPanel", panel({10, 20, 50, 230}, {230, 190, 60, 255}), "LEVEL CLEARED", l),
       paint("hudPauseButton", 64, 64, symbol(pauseBars)),
       paint("hudResumeButton", 64, 64, symbol(playTriangle)),
       paint("hudRestartButton", 64, 64, symbol(restartRing)),
