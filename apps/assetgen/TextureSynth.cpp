@@ -525,10 +525,10 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       paint("touchLabel", 128, 48, labelBar(128.0f / 48.0f)),
       // The start scene: the splash, the internet-required canvas and the low-memory dialogue.
       paint("splashScreen", 256, 160, panel({25, 45, 20, 255}, {230, 190, 60, 255})),
-      paint("internetRequiredPanel", 256, 160, panel({20, 20, 40, 240}, {220, 120, 40, 255})),
-      paint("lowMemoryPanel", 256, 160, panel({40, 20, 20, 240}, {230, 190, 60, 255})),
+      paint("internetRequiredPanel", 256, 160, panel({20, 20, 40, 255}, {220, 120, 40, 255})),
+      paint("lowMemoryPanel", 256, 160, panel({40, 20, 20, 255}, {230, 190, 60, 255})),
       // The menu scene's privacy canvas.
-      paint("privacyPanel", 256, 160, panel({15, 30, 45, 240}, {200, 200, 200, 255})),
+      paint("privacyPanel", 256, 160, panel({15, 30, 45, 255}, {200, 200, 200, 255})),
       // The menus: backgrounds, the level menu's pages and buttons, the level selection's
       // tiles, the character screen, share buttons and the cross-promotion pictures.
       paint("menuBackground", 160, 100, menuBackdrop),
