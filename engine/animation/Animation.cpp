@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/internal/BonePose.h"
+#include "engine/core/Tracked.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -24,22 +26,29 @@ bool inScope(const AnimationState& other, const AnimationState& target, PlayMode
 
 }  // namespace
 
-Animation::Animation() {
-  AnimationSystem::of(world()).add(*this);
+Animation::Animation() : system_(&AnimationSystem::of(world())) {
+  system_->add(*this);
 }
 
 Animation::Animation(const Animation& other)
     : Behaviour(other),
       clips_(other.clips_),
       clip_(other.clip_),
-      playAutomatically_(other.playAutomatically_) {
+      playAutomatically_(other.playAutomatically_),
+      system_(&AnimationSystem::of(world())) {
   entries_.reserve(other.entries_.size());
   for (const Entry& e : other.entries_) {
-    Entry copy{std::unique_ptr<AnimationState>(new AnimationState(*e.state)), {}, e.nameKey};
+    Entry copy{std::unique_ptr<AnimationState>(new AnimationState(*e.state)), {}, {}, e.nameKey};
     copy.state->rebindOwner(*this);
     entries_.push_back(std::move(copy));
   }
-  AnimationSystem::of(world()).add(*this);
+  system_->add(*this);
+}
+
+// Components go with their objects, and the bones below with them: a pose still held back
+// has no one left to read it.
+Animation::~Animation() {
+  unbind();
 }
 
 void Animation::describe(ComponentTypeBuilder<Animation>& t) {
@@ -63,10 +72,11 @@ Animation::NameKey Animation::keyOf(std::string_view name) {
 
 Animation::Entry Animation::makeEntry(std::shared_ptr<const AnimationClip> clip) {
   const NameKey key = keyOf(clip->name());
-  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, key};
+  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, {}, key};
 }
 
 void Animation::setClips(std::vector<std::shared_ptr<const AnimationClip>> clips) {
+  settleAll();  // the held pose reads the entries
   std::vector<Entry> old = std::move(entries_);
   entries_.clear();
   clips_.clear();
@@ -95,6 +105,7 @@ void Animation::addClip(std::shared_ptr<const AnimationClip> clip) {
     report("an empty clip cannot be added");
     return;
   }
+  settleAll();  // the held pose reads the entries
   bound_ = false;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].state->name() == clip->name()) {
@@ -255,11 +266,12 @@ std::uint32_t Animation::bindingFor(const std::string& path) {
   }
   Ref<Transform> bone = lookUp(path);
   const bool found = static_cast<bool>(bone);
-  bindings_.push_back(Binding{path, bone, found});
+  bindings_.push_back(Binding{path, bone, found, nullptr});
   return static_cast<std::uint32_t>(bindings_.size() - 1);
 }
 
 void Animation::bind() {
+  unbind();
   bindings_.clear();
   for (Entry& e : entries_) {
     e.bindings.clear();
@@ -267,30 +279,60 @@ void Animation::bind() {
       e.bindings.push_back(bindingFor(b.path));
     }
   }
-  poses_.resize(bindings_.size());
+  for (Entry& e : entries_) {
+    e.boneOf.assign(bindings_.size(), -1);
+    for (std::size_t k = 0; k < e.bindings.size(); ++k) {
+      e.boneOf[e.bindings[k]] = static_cast<std::int32_t>(k);
+    }
+  }
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    if (Transform* bone = bindings_[i].bone.tryGet()) {
+      attach(static_cast<std::uint32_t>(i), *bone);
+    }
+  }
+  bonesChecked_ = Tracked::retirements();
+  boneRead_ = true;
   bound_ = true;
 }
 
+void Animation::unbind() {
+  for (Binding& b : bindings_) {
+    if (b.pose != nullptr) {
+      system_->leave(*b.pose, *this);
+      b.pose = nullptr;
+    }
+  }
+}
+
+void Animation::attach(std::uint32_t binding, Transform& bone) {
+  BonePose& pose = system_->bonePose(bone);
+  pose.add(*this, binding);
+  bindings_[binding].pose = &pose;
+}
+
+// A bound bone that was destroyed is looked up again; while nothing anywhere was destroyed,
+// none can have been.
 void Animation::refreshBones() {
+  if (bonesChecked_ == Tracked::retirements()) {
+    return;
+  }
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
-    Transform* bone = b.bone.tryGet();
-    if (bone == nullptr && b.found) {
-      b.bone = lookUp(b.path);
-      b.found = static_cast<bool>(b.bone);
-      bone = b.bone.tryGet();
+    if (!b.found || b.bone.tryGet() != nullptr) {
+      continue;
     }
-    Pose& p = poses_[i];
-    p.bone = bone;
-    for (int k = 0; k < 3; ++k) {
-      p.remaining[k] = 1;
-      p.layerSum[k] = 0;
-      p.weight[k] = 0;
+    if (b.pose != nullptr) {
+      system_->leave(*b.pose, *this);
+      b.pose = nullptr;
     }
-    p.position = Vector3::zero();
-    p.rotation = Quaternion::identity();
-    p.scale = Vector3::zero();
+    b.bone = lookUp(b.path);
+    b.found = static_cast<bool>(b.bone);
+    if (Transform* bone = b.bone.tryGet()) {
+      attach(static_cast<std::uint32_t>(i), *bone);
+      bone->poseChanged();
+    }
   }
+  bonesChecked_ = Tracked::retirements();
 }
 
 void Animation::pose() {
@@ -314,90 +356,124 @@ void Animation::pose() {
     const int lb = entries_[b].state->layer();
     return la != lb ? la > lb : a < b;
   });
-  clipTimes_.clear();
+  next_.clear();
   for (std::uint32_t i : active_) {
-    clipTimes_.push_back(entries_[i].state->clipTime());
+    const AnimationState& s = *entries_[i].state;
+    next_.push_back(Held{i, s.layer(), s.weight(), s.clipTime()});
   }
-  for (std::size_t begin = 0; begin < active_.size();) {
-    const int layer = entries_[active_[begin]].state->layer();
-    std::size_t end = begin + 1;
-    while (end < active_.size() && entries_[active_[end]].state->layer() == layer) {
-      ++end;
-    }
-    blendLayer(begin, end);
-    begin = end;
+  // A pose that writes less than the one held back would leave some of that one's values in
+  // the bones: those go in first.
+  if (heldPose_ != 0 && !covers()) {
+    settleAll();
   }
-  for (const Pose& p : poses_) {
-    if (p.bone == nullptr) {
-      continue;
+  held_ = next_;
+  if (boneRead_) {
+    for (Binding& b : bindings_) {
+      if (Transform* bone = b.bone.tryGet()) {
+        bone->poseChanged();
+      }
     }
-    if (p.weight[kPosition] > 0) {
-      p.bone->setLocalPosition(p.position / p.weight[kPosition]);
-    }
-    if (p.weight[kRotation] > 0) {
-      p.bone->setLocalRotation(p.rotation);
-    }
-    if (p.weight[kScale] > 0) {
-      p.bone->setLocalScale(p.scale / p.weight[kScale]);
+    boneRead_ = false;
+  }
+  heldPose_ = system_->nextPose();
+}
+
+// The states of the highest layer write every property they have a curve of, so a pose whose
+// highest layer holds every state of the held one writes all that one would.
+bool Animation::covers() const {
+  const int top = next_.front().layer;
+  return std::all_of(held_.begin(), held_.end(), [&](const Held& h) {
+    return std::any_of(next_.begin(), next_.end(),
+                       [&](const Held& n) { return n.entry == h.entry && n.layer == top; });
+  });
+}
+
+void Animation::settleAll() {
+  if (heldPose_ == 0) {
+    return;
+  }
+  for (Binding& b : bindings_) {
+    if (Transform* bone = b.bone.tryGet()) {
+      b.pose->settle(*bone);
     }
   }
 }
 
-// Blends the active states active_[begin, end), which share one layer, into the poses.
-void Animation::blendLayer(std::size_t begin, std::size_t end) {
-  auto forEachCurve = [&](const auto& visit) {
-    for (std::size_t a = begin; a < end; ++a) {
-      const Entry& e = entries_[active_[a]];
-      const std::vector<AnimationClip::Bone>& bones = e.state->clip()->bones();
-      for (std::size_t k = 0; k < bones.size(); ++k) {
-        Pose& p = poses_[e.bindings[k]];
-        if (p.bone != nullptr) {
-          visit(*e.state, clipTimes_[a], bones[k], p);
-        }
-      }
-    }
+// Layers from the highest down, each state's share as in a blend of all bones at once: the
+// same arithmetic in the same order, so the bone gets the same values to the bit.
+void Animation::poseBone(std::uint32_t binding, Transform& bone) const {
+  float remaining[3] = {1, 1, 1};
+  float layerSum[3] = {0, 0, 0};
+  float weight[3] = {0, 0, 0};
+  Vector3 position = Vector3::zero();
+  Quaternion rotation = Quaternion::identity();
+  Vector3 scale = Vector3::zero();
+  auto curveOf = [&](const Held& h) -> const AnimationClip::Bone* {
+    const Entry& e = entries_[h.entry];
+    const std::int32_t k = e.boneOf[binding];
+    return k < 0 ? nullptr : &e.state->clip()->bones()[static_cast<std::size_t>(k)];
   };
   auto has = [](const AnimationClip::Bone& b, int property) {
     return property == kPosition ? !b.position.empty()
                                  : (property == kRotation ? !b.rotation.empty() : !b.scale.empty());
   };
-  forEachCurve([&](const AnimationState& s, float, const AnimationClip::Bone& b, Pose& p) {
-    for (int k = 0; k < 3; ++k) {
-      if (has(b, k)) {
-        p.layerSum[k] += s.weight();
+  for (std::size_t begin = 0; begin < held_.size();) {
+    std::size_t end = begin + 1;
+    while (end < held_.size() && held_[end].layer == held_[begin].layer) {
+      ++end;
+    }
+    for (std::size_t a = begin; a < end; ++a) {
+      if (const AnimationClip::Bone* b = curveOf(held_[a])) {
+        for (int k = 0; k < 3; ++k) {
+          if (has(*b, k)) {
+            layerSum[k] += held_[a].weight;
+          }
+        }
       }
     }
-  });
-  forEachCurve([&](const AnimationState& s, float t, const AnimationClip::Bone& b, Pose& p) {
-    auto share = [&](int k) {
-      return s.weight() * std::min(p.layerSum[k], p.remaining[k]) / p.layerSum[k];
-    };
-    if (has(b, kPosition) && p.remaining[kPosition] > 0) {
-      const float c = share(kPosition);
-      p.position += AnimationClip::sample(b.position, t) * c;
-      p.weight[kPosition] += c;
-    }
-    if (has(b, kRotation) && p.remaining[kRotation] > 0) {
-      const float c = share(kRotation);
-      const Quaternion q = AnimationClip::sample(b.rotation, t);
-      const float before = p.weight[kRotation];
-      p.rotation = before > 0 ? Quaternion::slerp(p.rotation, q, c / (before + c)) : q;
-      p.weight[kRotation] = before + c;
-    }
-    if (has(b, kScale) && p.remaining[kScale] > 0) {
-      const float c = share(kScale);
-      p.scale += AnimationClip::sample(b.scale, t) * c;
-      p.weight[kScale] += c;
-    }
-  });
-  forEachCurve([&](const AnimationState&, float, const AnimationClip::Bone&, Pose& p) {
-    for (int k = 0; k < 3; ++k) {
-      if (p.layerSum[k] > 0) {
-        p.remaining[k] -= std::min(p.layerSum[k], p.remaining[k]);
-        p.layerSum[k] = 0;
+    for (std::size_t a = begin; a < end; ++a) {
+      const AnimationClip::Bone* b = curveOf(held_[a]);
+      if (b == nullptr) {
+        continue;
+      }
+      const float w = held_[a].weight;
+      const float t = held_[a].clipTime;
+      auto share = [&](int k) { return w * std::min(layerSum[k], remaining[k]) / layerSum[k]; };
+      if (has(*b, kPosition) && remaining[kPosition] > 0) {
+        const float c = share(kPosition);
+        position += AnimationClip::sample(b->position, t) * c;
+        weight[kPosition] += c;
+      }
+      if (has(*b, kRotation) && remaining[kRotation] > 0) {
+        const float c = share(kRotation);
+        const Quaternion q = AnimationClip::sample(b->rotation, t);
+        const float before = weight[kRotation];
+        rotation = before > 0 ? Quaternion::slerp(rotation, q, c / (before + c)) : q;
+        weight[kRotation] = before + c;
+      }
+      if (has(*b, kScale) && remaining[kScale] > 0) {
+        const float c = share(kScale);
+        scale += AnimationClip::sample(b->scale, t) * c;
+        weight[kScale] += c;
       }
     }
-  });
+    for (int k = 0; k < 3; ++k) {
+      if (layerSum[k] > 0) {
+        remaining[k] -= std::min(layerSum[k], remaining[k]);
+        layerSum[k] = 0;
+      }
+    }
+    begin = end;
+  }
+  if (weight[kPosition] > 0) {
+    bone.setLocalPosition(position / weight[kPosition]);
+  }
+  if (weight[kRotation] > 0) {
+    bone.setLocalRotation(rotation);
+  }
+  if (weight[kScale] > 0) {
+    bone.setLocalScale(scale / weight[kScale]);
+  }
 }
 
 }  // namespace engine

@@ -9,10 +9,14 @@
 #include "engine/animation/AnimationState.h"
 #include "engine/assets/AnimationClip.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SmallVector.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+class AnimationSystem;
+class BonePose;
 
 // Which other states a play or a cross-fade stops.
 enum class PlayMode { StopSameLayer, StopAll };
@@ -36,6 +40,12 @@ enum class PlayMode { StopSameLayer, StopAll };
 // proportion); the weights a bone gets are then normalised, so a lone state shows fully at any
 // weight above 0. Bone properties that no playing state drives keep their values.
 //
+// A frame's pose is held back until one of the bones is read or written (through its
+// Transform, which settles it first): a bone then gets the poses held back since it was last
+// read, blended from the clips' times and weights of the frames that made them, in the order
+// the Animations posed, exactly as if they had been written at once. Bones nobody reads cost
+// nothing to pose.
+//
 // Bones are looked up by path at the first pose and kept. A missing bone is skipped without a
 // message, as content carries partial skeletons; it is looked up again after a change of
 // clips. A bound bone that is destroyed is looked up again by itself.
@@ -49,6 +59,8 @@ class Animation : public Behaviour {
 
   Animation();
   Animation(const Animation& other);
+  ~Animation() override;
+  Animation& operator=(const Animation&) = delete;
 
   static void describe(ComponentTypeBuilder<Animation>& t);
 
@@ -88,6 +100,7 @@ class Animation : public Behaviour {
 
  private:
   friend class AnimationState;
+  friend class BonePose;
 
   // The first bytes and the length of a name: equal for equal names, and for names of up to
   // kKeyedLength bytes equal only for equal names.
@@ -102,6 +115,7 @@ class Animation : public Behaviour {
   struct Entry {
     std::unique_ptr<AnimationState> state;
     std::vector<std::uint32_t> bindings;  // per bone of the clip, an index into bindings_
+    std::vector<std::int32_t> boneOf;     // per binding, its bone of the clip, or -1
     // Of the state's name: a look-up by name reads the state and its clip only for a match
     // of a long name.
     NameKey nameKey;
@@ -110,16 +124,14 @@ class Animation : public Behaviour {
     std::string path;
     Ref<Transform> bone;
     bool found;
+    BonePose* pose;  // the bone's pose source, while the bone is bound
   };
-  // One bone's blend of the frame being posed; index 0 position, 1 rotation, 2 scale.
-  struct Pose {
-    Transform* bone;
-    float remaining[3];
-    float layerSum[3];
-    float weight[3];
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+  // A state as the held-back pose blends it: its entry and what it showed in that frame.
+  struct Held {
+    std::uint32_t entry;
+    int layer;
+    float weight;
+    float clipTime;  // seconds
   };
 
   Entry* find(std::string_view name);
@@ -130,9 +142,16 @@ class Animation : public Behaviour {
   Ref<Transform> lookUp(const std::string& path) const;
   std::uint32_t bindingFor(const std::string& path);
   void bind();
+  void unbind();
+  void attach(std::uint32_t binding, Transform& bone);
   void refreshBones();
   void pose();
-  void blendLayer(std::size_t begin, std::size_t end);
+  // Whether the pose next_ writes every bone property that held_ writes.
+  bool covers() const;
+  // Every bone gets the poses held back for it.
+  void settleAll();
+  // Blends the held-back pose into one bone, as the frame that made it would have.
+  void poseBone(std::uint32_t binding, Transform& bone) const;
 
   // States of entries_ that are enabled, kept by the states themselves: a frame with none has
   // nothing to move or pose, and reads no state. Declared before entries_, which outlives it
@@ -143,13 +162,22 @@ class Animation : public Behaviour {
   bool playAutomatically_ = true;
   std::vector<Entry> entries_;
 
+  AnimationSystem* system_;
   bool bound_ = false;
   std::vector<Binding> bindings_;
+  // Tracked::retirements() when the bones were last checked for ones destroyed.
+  std::uint64_t bonesChecked_ = 0;
+  // The pose held back, highest layer first, and its place in the world's order of poses (0
+  // for none yet).
+  static constexpr std::size_t kInlineStates = 4;
+  SmallVector<Held, kInlineStates> held_;
+  std::uint64_t heldPose_ = 0;
+  // A bone was read since the bones were last marked stale: the next pose marks them again.
+  bool boneRead_ = true;
   // Scratch of each frame, kept to spare allocations.
-  std::vector<Pose> poses_;
-  std::vector<std::uint32_t> active_;  // entries to blend, highest layer first
-  std::vector<float> clipTimes_;       // of each active entry, seconds
-  std::vector<std::uint32_t> ending_;
+  SmallVector<std::uint32_t, kInlineStates> active_;  // entries to blend, highest layer first
+  SmallVector<Held, kInlineStates> next_;             // the pose being made
+  SmallVector<std::uint32_t, kInlineStates> ending_;
 };
 
 }  // namespace engine

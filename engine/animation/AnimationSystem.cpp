@@ -3,8 +3,13 @@
 #include <memory>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/internal/BonePose.h"
 
 namespace engine {
+
+AnimationSystem::AnimationSystem() = default;
+
+AnimationSystem::~AnimationSystem() = default;
 
 AnimationSystem& AnimationSystem::of(World& world) {
   if (AnimationSystem* existing = world.system<AnimationSystem>()) {
@@ -26,6 +31,28 @@ void AnimationSystem::animate(World& world) {
       animation.advance(deltaTime);
     }
   }
+}
+
+BonePose& AnimationSystem::bonePose(Transform& bone) {
+  // Only this system gives bones a pose source.
+  if (auto* existing = static_cast<BonePose*>(bone.poseSource())) {
+    return *existing;
+  }
+  bonePoses_.push_back(std::make_unique<BonePose>(bone, poses_, bonePoses_.size()));
+  return *bonePoses_.back();
+}
+
+void AnimationSystem::leave(BonePose& pose, const Animation& animation) {
+  pose.remove(animation);
+  if (!pose.empty()) {
+    return;
+  }
+  const std::size_t slot = pose.slot();
+  if (slot + 1 != bonePoses_.size()) {
+    bonePoses_[slot] = std::move(bonePoses_.back());
+    bonePoses_[slot]->setSlot(slot);
+  }
+  bonePoses_.pop_back();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -8,11 +10,21 @@
 namespace engine {
 
 class Animation;
+class BonePose;
+class Transform;
 
 // Moves the world's Animation components on, once a frame after afterStep(): each one that is
 // enabled on an active object, in creation order, by the frame's scaled time.
+//
+// The bones' poses are held back until a bone is read (see Animation), so a frame of models
+// whose bones nobody reads costs only the clips' times and weights.
 class AnimationSystem : public EngineSystem {
  public:
+  AnimationSystem();
+  ~AnimationSystem() override;
+  AnimationSystem(const AnimationSystem&) = delete;
+  AnimationSystem& operator=(const AnimationSystem&) = delete;
+
   // The world's animation system; the first call adds it.
   static AnimationSystem& of(World& world);
 
@@ -20,8 +32,17 @@ class AnimationSystem : public EngineSystem {
   void add(Animation& animation);
   void animate(World& world) override;
 
+  // The pose source of a bone, made for its first Animation.
+  BonePose& bonePose(Transform& bone);
+  // The Animation poses the bone no more; the source goes with the last.
+  void leave(BonePose& pose, const Animation& animation);
+  // Counts a pose held back, and gives it its place in the order of poses.
+  std::uint64_t nextPose() { return ++poses_; }
+
  private:
   std::vector<Ref<Animation>> animations_;
+  std::uint64_t poses_ = 0;
+  std::vector<std::unique_ptr<BonePose>> bonePoses_;
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ void Tracked::retire() {
     return;
   }
   ++generations()[handle_.index];
+  ++retirements_;
   freeSlots().push_back(handle_.index);
 }
 

@@ -27,6 +27,9 @@ class Tracked {
 
   // Inline, as every use of a Ref asks it: one look at the slot's generation.
   static bool isAlive(HandleId id) { return generations()[id.index] == id.generation; }
+  // Counts every handle ended in the process, so that a holder of many Refs can tell cheaply
+  // that none of them can have died since it last looked.
+  static std::uint64_t retirements() { return retirements_; }
 
  private:
   // By slot: the generation of its current occupant, moved on when the occupant goes, so only
@@ -41,6 +44,7 @@ class Tracked {
   // to it now reads as destroyed.
   void retire();
 
+  static inline std::uint64_t retirements_ = 0;
   HandleId handle_;
 };
 

@@ -91,13 +91,17 @@ void DrawList::add(DrawCommand command) {
 }
 
 void DrawList::sort() {
-  std::stable_sort(commands_.begin(), commands_.end(),
-                   [](const DrawCommand& a, const DrawCommand& b) {
-                     if (a.retained != b.retained) {
-                       return a.retained;
-                     }
-                     return !a.retained && a.depth > b.depth;
-                   });
+  auto before = [](const DrawCommand& a, const DrawCommand& b) {
+    if (a.retained != b.retained) {
+      return a.retained;
+    }
+    return !a.retained && a.depth > b.depth;
+  };
+  // A stable sort leaves an ordered list as it is; most frames' lists come ordered, and moving
+  // each command (its text and texture) costs far more than looking.
+  if (!std::is_sorted(commands_.begin(), commands_.end(), before)) {
+    std::stable_sort(commands_.begin(), commands_.end(), before);
+  }
 }
 
 std::string DrawList::dump() const {

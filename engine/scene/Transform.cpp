@@ -1,6 +1,8 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/SceneObject.h"
@@ -13,24 +15,66 @@ Vector3 divide(Vector3 v, Vector3 by) {
   return {safe(v.x, by.x), safe(v.y, by.y), safe(v.z, by.z)};
 }
 
+// A stack kept in the caller's frame up to kInline entries and on the heap beyond: the walks
+// below run at every move, and most trees are shallow and small.
+template <class T>
+class WalkStack {
+ public:
+  static constexpr std::size_t kInline = 32;
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  void push(T* t) {
+    if (size_ < kInline) {
+      inline_[size_] = t;
+    } else {
+      spill_.push_back(t);
+    }
+    ++size_;
+  }
+  T* pop() {
+    --size_;
+    if (size_ < kInline) {
+      return inline_[size_];
+    }
+    T* t = spill_.back();
+    spill_.pop_back();
+    return t;
+  }
+  T* operator[](std::size_t i) const { return i < kInline ? inline_[i] : spill_[i - kInline]; }
+
+ private:
+  std::array<T*, kInline> inline_;
+  std::vector<T*> spill_;
+  std::size_t size_ = 0;
+};
+
 }  // namespace
 
+Transform::~Transform() {
+  if (poseSource_ != nullptr) {
+    poseSource_->forget(*this);
+  }
+}
+
 void Transform::setPosition(Vector3 p) {
+  settle();
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
   changed();
 }
 
 void Transform::setRotation(Quaternion q) {
+  settle();
   localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
   changed();
 }
 
 // Depth first, parents before children, without a call per level: trees of any depth.
 void Transform::markStale() {
-  std::vector<Transform*> pending{this};
+  WalkStack<Transform> pending;
+  pending.push(this);
   while (!pending.empty()) {
-    Transform* t = pending.back();
-    pending.pop_back();
+    Transform* t = pending.pop();
     if (t != this && t->stale_) {
       continue;
     }
@@ -39,7 +83,7 @@ void Transform::markStale() {
       t->watcher_->moved(*t);
     }
     for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) {
-      pending.push_back(*it);
+      pending.push(*it);
     }
   }
 }
@@ -47,12 +91,17 @@ void Transform::markStale() {
 // The same arithmetic, in the same order, as composing the chain on every call did: the stale
 // ancestors first, from the top, without a call per level.
 void Transform::recompute() const {
-  std::vector<const Transform*> chain{this};
+  WalkStack<const Transform> chain;
+  chain.push(this);
   for (const Transform* t = parent_; t != nullptr && t->stale_; t = t->parent_) {
-    chain.push_back(t);
+    chain.push(t);
   }
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform& t = **it;
+  // A held-back pose keeps its transform stale, so every one that holds one is in the chain.
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    chain[i]->settle();
+  }
+  while (!chain.empty()) {
+    const Transform& t = *chain.pop();
     const Transform* parent = t.parent_;
     if (parent == nullptr) {
       t.worldPosition_ = t.localPosition_;
@@ -151,7 +200,7 @@ void Transform::translate(Vector3 delta, Space space) {
 void Transform::rotate(Vector3 eulerDegrees, Space space) {
   const Quaternion turn = Quaternion::fromEuler(eulerDegrees);
   if (space == Space::Self) {
-    setLocalRotation(localRotation_ * turn);
+    setLocalRotation(localRotation() * turn);
   } else {
     setRotation(turn * rotation());
   }
@@ -160,7 +209,7 @@ void Transform::rotate(Vector3 eulerDegrees, Space space) {
 void Transform::rotate(Vector3 axis, float angleDegrees, Space space) {
   const Quaternion turn = Quaternion::angleAxis(angleDegrees, axis);
   if (space == Space::Self) {
-    setLocalRotation(localRotation_ * turn);
+    setLocalRotation(localRotation() * turn);
   } else {
     setRotation(turn * rotation());
   }

@@ -31,31 +31,62 @@ class TransformWatcher {
   TransformWatcher& operator=(const TransformWatcher&) = default;
 };
 
+// Sets a transform's local pose when it is next read or written, for a pass that poses many
+// transforms every frame of which few are read (an animation's bones, headless or off screen).
+// settle() must leave the transform as the pass would have left it had it written at once.
+class PoseSource {
+ public:
+  virtual void settle(Transform& transform) = 0;
+  // The transform is going away.
+  virtual void forget(Transform& transform) = 0;
+
+ protected:
+  PoseSource() = default;
+  ~PoseSource() = default;
+  PoseSource(const PoseSource&) = default;
+  PoseSource& operator=(const PoseSource&) = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // World values are derived from the parent chain on demand. Angles are degrees; see
 // Quaternion.h for the handedness and Euler order.
 class Transform : public Tracked {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  ~Transform() override;
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   SceneObject& object() const { return *owner_; }
 
-  Vector3 localPosition() const { return localPosition_; }
+  Vector3 localPosition() const {
+    settle();
+    return localPosition_;
+  }
   void setLocalPosition(Vector3 p) {
+    settle();
     localPosition_ = p;
     changed();
   }
-  Quaternion localRotation() const { return localRotation_; }
+  Quaternion localRotation() const {
+    settle();
+    return localRotation_;
+  }
   void setLocalRotation(Quaternion q) {
+    settle();
     localRotation_ = q.normalized();
     changed();
   }
-  Vector3 localScale() const { return localScale_; }
+  Vector3 localScale() const {
+    settle();
+    return localScale_;
+  }
   void setLocalScale(Vector3 s) {
+    settle();
     localScale_ = s;
     changed();
   }
-  Vector3 localEulerAngles() const { return localRotation_.toEuler(); }
+  Vector3 localEulerAngles() const { return localRotation().toEuler(); }
   void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::fromEuler(degrees)); }
 
   // World values are kept until this transform or one above it changes.
@@ -103,6 +134,15 @@ class Transform : public Tracked {
   TransformWatcher* watcher() const { return watcher_; }
   void* watchData() const { return watchData_; }
   bool isChildOf(const Transform& ancestor) const;
+  // At most one source per transform, whose settle() runs before every read or write of the
+  // local pose and before the world pose is computed from it; null for none. While the source
+  // holds back a change, the transform must be stale: the source calls poseChanged() when it
+  // holds one back.
+  void setPoseSource(PoseSource* source) { poseSource_ = source; }
+  PoseSource* poseSource() const { return poseSource_; }
+  // The local pose will change when the pose source settles it: the world poses from here
+  // down are read again, and watchers are told, as a setter would.
+  void poseChanged() { changed(); }
 
   void translate(Vector3 delta, Space space = Space::Self);
   void rotate(Vector3 eulerDegrees, Space space = Space::Self);
@@ -134,6 +174,11 @@ class Transform : public Tracked {
     }
   }
   void recompute() const;
+  void settle() const {
+    if (poseSource_ != nullptr) {
+      poseSource_->settle(const_cast<Transform&>(*this));
+    }
+  }
 
   SceneObject* owner_;
   static inline std::uint64_t changes_ = 0;
@@ -146,6 +191,7 @@ class Transform : public Tracked {
   mutable bool stale_ = true;
   TransformWatcher* watcher_ = nullptr;
   void* watchData_ = nullptr;
+  PoseSource* poseSource_ = nullptr;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AnimationClip.h"
@@ -531,4 +533,102 @@ TEST_F(AnimationTest, StatesMoveOnThroughPausesCopiesAndClipChanges) {
   EXPECT_FALSE(copied.isPlaying("walk"));
 }
 
+TEST_F(AnimationTest, BonesReadLateGetWhatBonesReadEveryFrameGet) {
+  // Two twins driven alike, each an animal with an Animation of its own and one on its model,
+  // both posing the same bones: one twin's bones are read after every frame, so each pose goes
+  // in at once; the other's only now and then, or only at the end, or through a child object.
+  auto keys = [](float from, float to) {
+    return std::vector<AnimationClip::Key<Quaternion>>{{0, Quaternion::euler(0, from, 5)},
+                                                       {0.25f, Quaternion::euler(10, to, 0)},
+                                                       {0.5f, Quaternion::euler(0, from, -5)}};
+  };
+  auto run = std::make_shared<AnimationClip>("run", 0.5f, WrapMode::Loop);
+  run->addPositionKeys("Bip01", {{0, {0, 0.7f, 0}}, {0.25f, {0, 0.6f, 0.1f}}, {0.5f, {0, 0.7f, 0}}});
+  run->addRotationKeys("Bip01", keys(0, 6));
+  run->addRotationKeys("Bip01/Leg", keys(-30, 30));
+  auto bite = std::make_shared<AnimationClip>("bite", 0.8f, WrapMode::Loop);
+  bite->addRotationKeys("Bip01", keys(20, -20));
+  auto death = std::make_shared<AnimationClip>("death", 1.5f, WrapMode::Once);
+  death->addPositionKeys("Model", {{0, {0, 0, 0}}, {1.5f, {0, -0.5f, 0}}});
+  death->addRotationKeys("Model/Bip01", keys(90, 45));
+  auto sniff = std::make_shared<AnimationClip>("sniff", 2.5f, WrapMode::Loop);
+  sniff->addScaleKeys("Model/Bip01/Leg", {{0, {1, 1, 1}}, {2.5f, {1, 2, 1}}});
+
+  struct Twin {
+    Animation* outer;
+    Animation* inner;
+    std::vector<engine::Transform*> bones;  // Model, Bip01, Leg
+    engine::Transform* tip;                 // a child object of the leg, not a bone
+  };
+  int made = 0;
+  auto makeTwin = [&] {
+    SceneObject& animal = spawn("Wolf" + std::to_string(made++));
+    Animation& outer = animal.addComponent<Animation>();
+    outer.setClips({death, sniff});
+    SceneObject& m = spawn("Model", &animal);
+    Animation& inner = m.addComponent<Animation>();
+    inner.setClips({run, bite});
+    engine::Transform& leg = bone(m, "Bip01/Leg");
+    return Twin{&outer, &inner, {&m.transform(), &bone(m, "Bip01"), &leg},
+                &bone(m, "Bip01/Leg/Tip")};
+  };
+  // What each frame's step does to a twin, by frame.
+  const std::vector<std::pair<int, std::function<void(Twin&)>>> script{
+      {0, [](Twin& t) { t.inner->play("run"); }},
+      {10, [](Twin& t) { t.outer->play("death"); }},
+      {20, [](Twin& t) { t.inner->crossFade("bite", 0.2f); }},
+      {30, [](Twin& t) { t.outer->play("sniff", PlayMode::StopAll); }},
+      {40,
+       [](Twin& t) {
+         (*t.inner)["bite"].setLayer(1);
+         t.inner->play("run");
+       }},
+      {45, [](Twin& t) { t.inner->stop("bite"); }},
+      {50, [](Twin& t) { t.bones[2]->setLocalRotation(Quaternion::euler(1, 2, 3)); }},
+      {55, [](Twin& t) { t.outer->stop(); }},
+      {62, [](Twin& t) { t.inner->stop(); }},
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> readAt;  // frames after which the late twin is read
+    bool throughTip;          // read through the child object's world pose only
+  };
+  const Case cases[] = {{"read at the end only", {}, false},
+                        {"read now and then", {12, 33, 47}, false},
+                        {"read through a child object", {15, 25, 41, 56}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Twin early = makeTwin();
+    Twin late = makeTwin();
+    for (int frame = 0; frame < 70; ++frame) {
+      for (const auto& [at, action] : script) {
+        if (at == frame) {
+          action(early);
+          action(late);
+        }
+      }
+      stepFrames(1);
+      for (engine::Transform* b : early.bones) {
+        static_cast<void>(b->localRotation());
+      }
+      if (std::find(c.readAt.begin(), c.readAt.end(), frame) != c.readAt.end()) {
+        if (c.throughTip) {
+          EXPECT_EQ(late.tip->position(), early.tip->position()) << "frame " << frame;
+        } else {
+          EXPECT_EQ(late.bones[1]->localPosition(), early.bones[1]->localPosition())
+              << "frame " << frame;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < early.bones.size(); ++i) {
+      SCOPED_TRACE("bone " + std::to_string(i));
+      EXPECT_EQ(late.bones[i]->localPosition(), early.bones[i]->localPosition());
+      EXPECT_EQ(late.bones[i]->localScale(), early.bones[i]->localScale());
+      const Quaternion a = late.bones[i]->localRotation();
+      const Quaternion b = early.bones[i]->localRotation();
+      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+    }
+    EXPECT_EQ(late.tip->position(), early.tip->position());
+  }
+}
 }  // namespace
