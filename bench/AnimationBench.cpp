@@ -125,7 +125,28 @@ void BM_AnimatedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatedFrame)->Unit(benchmark::kMicrosecond);
 
-// The animation pass alone: times, fades, blending and bone writes of 100 models.
+// The same frame with every bone's world pose read after it, as a renderer drawing every model
+// does: the poses the pass holds back all go in.
+void BM_AnimatedFrameAllSeen(benchmark::State& state) {
+  engine::World world;
+  buildModels(world);
+  std::vector<engine::Transform*> bones;
+  for (const auto& o : world.objects()) {
+    if (o->transform().parent()) {
+      bones.push_back(&o->transform());
+    }
+  }
+  for (auto _ : state) {
+    world.runFrame(kFrame);
+    for (engine::Transform* b : bones) {
+      benchmark::DoNotOptimize(b->position());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kModels);
+}
+BENCHMARK(BM_AnimatedFrameAllSeen)->Unit(benchmark::kMicrosecond);
+
+// The animation pass alone: times, fades and the poses held back of 100 models.
 void BM_AnimationPass(benchmark::State& state) {
   engine::World world;
   buildModels(world);

@@ -378,13 +378,21 @@ void Animation::pose() {
   heldPose_ = system_->nextPose();
 }
 
-// The states of the highest layer write every property they have a curve of, so a pose whose
-// highest layer holds every state of the held one writes all that one would.
+// A pose writes each bone property that a curve of one of its states drives: the highest layer
+// with such a curve finds the property's whole weight left and gives it a share of at least
+// the state's weight over the sum of its layer's weights, which weights between kLeast and
+// kMost keep above 0. So a pose whose states include every state of the one held back, each with
+// such a weight, writes every property that one would, whatever the layers and weights.
 bool Animation::covers() const {
-  const int top = next_.front().layer;
+  constexpr float kLeast = 1e-20f;
+  constexpr float kMost = 1e10f;
+  if (std::any_of(next_.begin(), next_.end(),
+                  [](const Held& n) { return !(n.weight >= kLeast && n.weight <= kMost); })) {
+    return false;
+  }
   return std::all_of(held_.begin(), held_.end(), [&](const Held& h) {
     return std::any_of(next_.begin(), next_.end(),
-                       [&](const Held& n) { return n.entry == h.entry && n.layer == top; });
+                       [&](const Held& n) { return n.entry == h.entry; });
   });
 }
 
@@ -465,14 +473,11 @@ void Animation::poseBone(std::uint32_t binding, Transform& bone) const {
     }
     begin = end;
   }
-  if (weight[kPosition] > 0) {
-    bone.setLocalPosition(position / weight[kPosition]);
-  }
-  if (weight[kRotation] > 0) {
-    bone.setLocalRotation(rotation);
-  }
-  if (weight[kScale] > 0) {
-    bone.setLocalScale(scale / weight[kScale]);
+  const Vector3 p = weight[kPosition] > 0 ? position / weight[kPosition] : Vector3::zero();
+  const Vector3 s = weight[kScale] > 0 ? scale / weight[kScale] : Vector3::zero();
+  if (weight[kPosition] > 0 || weight[kRotation] > 0 || weight[kScale] > 0) {
+    bone.writePose(weight[kPosition] > 0 ? &p : nullptr,
+                   weight[kRotation] > 0 ? &rotation : nullptr, weight[kScale] > 0 ? &s : nullptr);
   }
 }
 

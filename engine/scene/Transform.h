@@ -143,6 +143,20 @@ class Transform : public Tracked {
   // The local pose will change when the pose source settles it: the world poses from here
   // down are read again, and watchers are told, as a setter would.
   void poseChanged() { changed(); }
+  // For the pose source as it settles: sets the parts given (null for a part left alone) as
+  // the setters do, without settling first.
+  void writePose(const Vector3* position, const Quaternion* rotation, const Vector3* scale) {
+    if (position != nullptr) {
+      localPosition_ = *position;
+    }
+    if (rotation != nullptr) {
+      localRotation_ = rotation->normalized();
+    }
+    if (scale != nullptr) {
+      localScale_ = *scale;
+    }
+    changed();
+  }
 
   void translate(Vector3 delta, Space space = Space::Self);
   void rotate(Vector3 eulerDegrees, Space space = Space::Self);

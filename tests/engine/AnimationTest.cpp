@@ -543,7 +543,8 @@ TEST_F(AnimationTest, BonesReadLateGetWhatBonesReadEveryFrameGet) {
                                                        {0.5f, Quaternion::euler(0, from, -5)}};
   };
   auto run = std::make_shared<AnimationClip>("run", 0.5f, WrapMode::Loop);
-  run->addPositionKeys("Bip01", {{0, {0, 0.7f, 0}}, {0.25f, {0, 0.6f, 0.1f}}, {0.5f, {0, 0.7f, 0}}});
+  run->addPositionKeys("Bip01",
+                       {{0, {0, 0.7f, 0}}, {0.25f, {0, 0.6f, 0.1f}}, {0.5f, {0, 0.7f, 0}}});
   run->addRotationKeys("Bip01", keys(0, 6));
   run->addRotationKeys("Bip01/Leg", keys(-30, 30));
   auto bite = std::make_shared<AnimationClip>("bite", 0.8f, WrapMode::Loop);
@@ -569,8 +570,8 @@ TEST_F(AnimationTest, BonesReadLateGetWhatBonesReadEveryFrameGet) {
     Animation& inner = m.addComponent<Animation>();
     inner.setClips({run, bite});
     engine::Transform& leg = bone(m, "Bip01/Leg");
-    return Twin{&outer, &inner, {&m.transform(), &bone(m, "Bip01"), &leg},
-                &bone(m, "Bip01/Leg/Tip")};
+    return Twin{
+        &outer, &inner, {&m.transform(), &bone(m, "Bip01"), &leg}, &bone(m, "Bip01/Leg/Tip")};
   };
   // What each frame's step does to a twin, by frame.
   const std::vector<std::pair<int, std::function<void(Twin&)>>> script{
