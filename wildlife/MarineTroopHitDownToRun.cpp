@@ -226,11 +226,20 @@ Vector3 MarineTroopHitDownToRun::forwardVelocity() const {
 }
 
 Animation& MarineTroopHitDownToRun::modelAnimation() const {
-  return *model->object().getComponent<Animation>();
+  const engine::SceneObject& m = model->object();
+  Animation* found = modelAnimation_.tryGet();
+  if (found == nullptr || &found->object() != &m) {
+    modelAnimation_ = m.getComponent<Animation>();
+  }
+  return *modelAnimation_;
 }
 
 Rigidbody& MarineTroopHitDownToRun::body() const {
-  return *object().getComponent<Rigidbody>();
+  const Rigidbody* found = body_.tryGet();
+  if (found == nullptr || &found->object() != &object()) {
+    body_ = object().getComponent<Rigidbody>();
+  }
+  return *body_;
 }
 
 float MarineTroopHitDownToRun::distanceToPlayer() const {

@@ -81,4 +81,11 @@ class MarineTroopHitDownToRun : public engine::Behaviour, public MarineTroopHitD
   engine::Animation& modelAnimation() const;
   engine::Rigidbody& body() const;
   float distanceToPlayer() const;
+
+  // The components those two found last: an object's first component of a type stays its
+  // first while it lives, as components go only with their object, so the look-up is made
+  // again only when the one found is gone or on another object (a copy starts with its
+  // original's).
+  mutable engine::Ref<engine::Animation> modelAnimation_;
+  mutable engine::Ref<engine::Rigidbody> body_;
 };
