@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ContentError.h"
@@ -139,21 +140,42 @@ std::string damage(std::string bytes, engine::Random& r) {
   return bytes;
 }
 
+// The two fuzz runs that load the whole content in each of their 150 rounds run in five parts,
+// each a test of its own, so that ctest runs them side by side. A part draws all the random
+// values of the rounds before its own, so that each round is the one a run of all would make.
+constexpr int kRounds = 150;
+constexpr int kParts = 5;
+
+class ContentFuzzRoundsTest : public testing::TestWithParam<int> {
+ protected:
+  int firstRound() const { return GetParam() * kRounds / kParts; }
+  int endRound() const { return (GetParam() + 1) * kRounds / kParts; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Rounds, ContentFuzzRoundsTest, testing::Range(0, kParts),
+                         [](const testing::TestParamInfo<int>& part) {
+                           return std::to_string(part.param * kRounds / kParts) + "To" +
+                                  std::to_string((part.param + 1) * kRounds / kParts - 1);
+                         });
+
 // Broken content of every shape stops with a ContentError; nothing else escapes the loader.
-TEST(ContentFuzzTest, MutatedScenesAndTemplatesNeverEscapeAsAnythingButAContentError) {
+TEST_P(ContentFuzzRoundsTest, MutatedScenesAndTemplatesNeverEscapeAsAnythingButAContentError) {
   const json scene = json::parse(readFile(kContent / "scenes/Sandbox.json"));
   const json deer = json::parse(readFile(kContent / "templates/Deer.json"));
   engine::Random random(2024);
   int loaded = 0;
   int refused = 0;
-  for (int round = 0; round < 150; ++round) {
-    ContentFolder folder;
-    std::filesystem::copy(kContent, folder.path(), std::filesystem::copy_options::recursive);
+  for (int round = 0; round < endRound(); ++round) {
     json s = scene;
     json t = deer;
     for (int n = random.range(1, 4); n > 0; --n) {
       mutate(random.range(0, 2) == 0 ? s : t, random);
     }
+    if (round < firstRound()) {
+      continue;
+    }
+    ContentFolder folder;
+    std::filesystem::copy(kContent, folder.path(), std::filesystem::copy_options::recursive);
     folder.write("scenes/Sandbox.json", s.dump());
     folder.write("templates/Deer.json", t.dump());
     try {
@@ -206,12 +228,10 @@ TEST(ContentFuzzTest, MutatedAssetFilesGiveAContentError) {
 }
 
 // Bytes cut or changed anywhere in a file give a ContentError too.
-TEST(ContentFuzzTest, DamagedFileBytesGiveAContentError) {
+TEST_P(ContentFuzzRoundsTest, DamagedFileBytesGiveAContentError) {
   const std::string text = readFile(kContent / "templates/Wolf.json");
   engine::Random random(7);
-  for (int round = 0; round < 150; ++round) {
-    ContentFolder folder;
-    std::filesystem::copy(kContent, folder.path(), std::filesystem::copy_options::recursive);
+  for (int round = 0; round < endRound(); ++round) {
     std::string damaged = text;
     const auto at = static_cast<std::size_t>(random.range(0, static_cast<int>(damaged.size())));
     if (random.range(0, 2) == 0) {
@@ -219,6 +239,11 @@ TEST(ContentFuzzTest, DamagedFileBytesGiveAContentError) {
     } else {
       damaged[at] = "{}[],:\"0x\\"[random.range(0, 10)];
     }
+    if (round < firstRound()) {
+      continue;
+    }
+    ContentFolder folder;
+    std::filesystem::copy(kContent, folder.path(), std::filesystem::copy_options::recursive);
     folder.write("templates/Wolf.json", damaged);
     try {
       engine::ContentLoader::load(folder.path(), {STAGBOW_GENERATED_CONTENT});
