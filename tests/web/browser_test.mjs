@@ -79,7 +79,7 @@ try {
   // "PLAY" on the title screen.
   await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
   await settle(5, 500);
-  await tap(0.38, 0.41);
+  await tap(0.5, 0.4);
   // "Choose your archer": the tick at the bottom.
   await settle(5, 1500);
   await tap(0.5, 0.95);

@@ -122,7 +122,7 @@ try {
   const adShown = (kind) => waitFor((k) => (window.stagbowAds?.shown || "").includes(k), 20000, kind);
 
   // "LEVELS": the finger lifted lets the sound start; the next page's button clicks (a voice).
-  await tap(0.38, 0.54);
+  await tap(0.5, 0.525);
   check(await waitFor(() => window.stagbowAudioState === "running", 3000), `the sound runs after a tap (${await audio()})`);
   await sleep(1000);
   await tap(0.9375, 0.834);
@@ -146,7 +146,7 @@ try {
   await waitFor(() => window.stagbowScene === "Start", 10000);
   await waitFor(() => window.stagbowScene === "Menu", 30000);
   await sleep(1500);
-  await tap(0.38, 0.41);
+  await tap(0.5, 0.4);
   await sleep(1500);
   await tap(0.5, 0.95);
   await waitFor(() => window.stagbowScene && window.stagbowScene !== "Menu", 30000);
@@ -155,8 +155,13 @@ try {
   await tap(0.295, 0.48);
   check(await adShown("interstitial"), `an interstitial shows as the level starts (${JSON.stringify(await ads())})`);
   await page.screenshot({ path: path.join(outDir, "interstitial.png") });
+  const fullscreenButtonShown = () =>
+    page.evaluate(() => getComputedStyle(document.getElementById("fullscreen")).display !== "none");
+  check(await waitFor(() => getComputedStyle(document.getElementById("fullscreen")).display === "none", 2000),
+        "the page's full-screen button leaves the ad's close button free");
   check(await closeAd(), "the interstitial closes on its close button");
   check(await waitFor((s) => window.stagbowScene !== s, 10000, levels), "the level is on");
+  check(await fullscreenButtonShown(), "the full-screen button is back once the ad has closed");
   await sleep(2000);
   await page.screenshot({ path: path.join(outDir, "level.png") });
   fs.writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
