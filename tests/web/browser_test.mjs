@@ -2,26 +2,14 @@
 // landscape size with touch, 10 s of touch input, then the checks. Exit 0 passed, 1 failed.
 // Usage: node browser_test.mjs WEB_DIR CHROMIUM SCREENSHOT
 import fs from "node:fs";
-import http from "node:http";
-import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const [webDir, chromium, screenshot] = process.argv.slice(2);
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, "http://localhost").pathname) || "index.html";
-  const file = path.join(webDir, name);
-  if (!fs.existsSync(file)) { console.log(`not served: ${req.url}`); res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+import { checks, serve, sleep } from "./harness.mjs";
 
-const failures = [];
-const check = (ok, what) => { console.log(`${ok ? "ok  " : "FAIL"} ${what}`); if (!ok) failures.push(what); };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const [webDir, chromium, screenshot] = process.argv.slice(2);
+const { server, url } = await serve(webDir);
+
+const { check, finish } = checks("browser test");
 
 const browser = await puppeteer.launch({
   executablePath: chromium,
@@ -153,5 +141,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(failures.length === 0 ? "browser test: passed" : `browser test: ${failures.length} failed`);
-process.exit(failures.length === 0 ? 0 : 1);
+finish();

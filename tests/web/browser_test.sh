@@ -39,7 +39,7 @@ if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
 fi
 rm -rf "$out/node_modules"
 ln -s "$modules/node_modules" "$out/node_modules"
-cp tests/web/browser_test.mjs tests/web/sound_ads_test.mjs "$out/"
+cp tests/web/*.mjs "$out/"
 status=0
 node "$out/browser_test.mjs" "$PWD/build/web" "$chromium" "$PWD/$out/screenshot.png" || status=$?
 # Sound and ads, under a phone's autoplay policy.

@@ -6,25 +6,15 @@
 // console shows no error. Exit 0 passed, 1 failed.
 // Usage: node sound_ads_test.mjs WEB_DIR CHROMIUM OUT_DIR
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const [webDir, chromium, outDir] = process.argv.slice(2);
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-const server = http.createServer((req, res) => {
-  const file = path.join(webDir, path.basename(new URL(req.url, "http://localhost").pathname) || "index.html");
-  if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+import { checks, serve, sleep } from "./harness.mjs";
 
-const failures = [];
-const check = (ok, what) => { console.log(`${ok ? "ok  " : "FAIL"} ${what}`); if (!ok) failures.push(what); };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const [webDir, chromium, outDir] = process.argv.slice(2);
+const { server, url } = await serve(webDir);
+
+const { check, finish } = checks("sound and ads test");
 
 // What the desktop logs from the start until the menu has settled (a headless run of 20 s). Each
 // network's lines keep their order in the page; between networks the order may differ, since a
@@ -170,5 +160,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(failures.length === 0 ? "sound and ads test: passed" : `sound and ads test: ${failures.length} failed`);
-process.exit(failures.length === 0 ? 0 : 1);
+finish();

@@ -1,0 +1,34 @@
+// What the browser tests share: the web build served on localhost, the checks and their summary.
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+
+// Serves WEB_DIR's files by name on a free port of 127.0.0.1; resolves to the server and the
+// page's address.
+export async function serve(webDir) {
+  const server = http.createServer((req, res) => {
+    const name = path.basename(new URL(req.url, "http://localhost").pathname) || "index.html";
+    const file = path.join(webDir, name);
+    if (!fs.existsSync(file)) { console.log(`not served: ${req.url}`); res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return { server, url: `http://127.0.0.1:${server.address().port}/index.html` };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Each check prints one line; finish() prints the verdict and ends the process with 0 or 1.
+export function checks(name) {
+  const failures = [];
+  const check = (ok, what) => { console.log(`${ok ? "ok  " : "FAIL"} ${what}`); if (!ok) failures.push(what); };
+  const finish = () => {
+    console.log(failures.length === 0 ? `${name}: passed` : `${name}: ${failures.length} failed`);
+    process.exit(failures.length === 0 ? 0 : 1);
+  };
+  return { check, finish };
+}
