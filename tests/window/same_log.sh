@@ -3,23 +3,15 @@
 # autoplay, and a seed) must write the same game log. Usage: same_log.sh STAGBOW WORKDIR FLAGS...
 # Exit 77 (skipped) where no X server can start.
 set -uo pipefail
-# Under the sanitizers the test environment names libraries to preload into the program.
-preload=(env ${STAGBOW_WINDOW_PRELOAD:+LD_PRELOAD="$STAGBOW_WINDOW_PRELOAD"})
+source "$(dirname "$0")/xvfb.sh"
 stagbow=$1 work=$2
 shift 2
 args=("$@")
 rm -rf "$work" && mkdir -p "$work/headless" "$work/window"
-if ! command -v xvfb-run >/dev/null; then
-  echo "skipped: xvfb-run is not installed (scripts/setup installs it)"
-  exit 77
-fi
-if ! xvfb-run -a true 2>"$work/probe.err"; then
-  echo "skipped: no X server could start: $(tail -1 "$work/probe.err")"
-  exit 77
-fi
+need_x_server "$work"
 "$stagbow" --headless "${args[@]}" --data-dir "$work/headless" --log "$work/headless.log" \
   >/dev/null 2>"$work/headless.err" || { echo "the headless run failed:"; cat "$work/headless.err"; exit 1; }
-xvfb-run -a -s "-screen 0 1280x800x24" "${preload[@]}" "$stagbow" --fixed-step "${args[@]}" \
+in_window "$stagbow" --fixed-step "${args[@]}" \
   --data-dir "$work/window" --log "$work/window.log" >/dev/null 2>"$work/window.err" ||
   { echo "the windowed run failed:"; cat "$work/window.err"; exit 1; }
 if grep -q "running headless" "$work/window.err"; then

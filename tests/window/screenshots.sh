@@ -4,22 +4,13 @@
 # Usage: screenshots.sh STAGBOW CHECKER WORKDIR
 # Exit 77 (skipped) where no X server can start.
 set -uo pipefail
-# Under the sanitizers the test environment names libraries to preload into the program.
-preload=(env ${STAGBOW_WINDOW_PRELOAD:+LD_PRELOAD="$STAGBOW_WINDOW_PRELOAD"})
+source "$(dirname "$0")/xvfb.sh"
 stagbow=$1 checker=$2 work=$3
 here=$(dirname "$0")
 rm -rf "$work" && mkdir -p "$work/data"
-if ! command -v xvfb-run >/dev/null; then
-  echo "skipped: xvfb-run is not installed (scripts/setup installs it)"
-  exit 77
-fi
-if ! xvfb-run -a -s "-screen 0 1280x800x24" true 2>"$work/probe.err"; then
-  echo "skipped: no X server could start: $(tail -1 "$work/probe.err")"
-  exit 77
-fi
-export LIBGL_ALWAYS_SOFTWARE=1
+need_x_server "$work"
 run() {
-  xvfb-run -a -s "-screen 0 1280x800x24" "${preload[@]}" "$stagbow" --scene Sandbox --fixed-step \
+  in_window "$stagbow" --scene Sandbox --fixed-step \
     --data-dir "$work/data" "$@" >/dev/null
 }
 run --frames 60 --screenshot "$work/first.png" || { echo "the first picture failed"; exit 1; }
