@@ -9,15 +9,19 @@
 //   BM_ChaseGrowth        the cost per wolf of a frame at 100 and at 10,000 wolves (over the
 //                         frame without wolves), and their ratio
 //   BM_SixteenAnimalFrame a frame of the archer and 16 chasing wolves, as a share of 1/60 s
+//   BM_ChaseGuiPasses/N   the GUI passes (radar, HUD, draw list) of a whole frame with N
+//                         chasing wolves: per frame (us) and per wolf (ns)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bench/ChaseScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Terrain.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/scene/World.h"
 #include "wildlife/MarineTroopHitDownToRun.h"
 
@@ -188,5 +192,41 @@ void BM_SixteenAnimalFrame(benchmark::State& state) {
   state.counters["share_of_60fps_frame"] = frame[0] / (1e9 / 60);
 }
 BENCHMARK(BM_SixteenAnimalFrame)->Unit(benchmark::kMillisecond);
+
+// Added last, so its render() runs after every other system's and its guiPasses() after every
+// other's: the time between them is the frame's GUI passes, with the caches as the rest of the
+// frame leaves them.
+class GuiPassClock : public engine::EngineSystem {
+ public:
+  void render(engine::World& /*world*/) override { start_ = Clock::now(); }
+  void guiPasses(engine::World& /*world*/) override {
+    total += std::chrono::duration<double, std::nano>(Clock::now() - start_).count();
+  }
+  double total = 0;  // ns
+
+ private:
+  Clock::time_point start_;
+};
+
+void BM_ChaseGuiPasses(benchmark::State& state) {
+  const int wolves = static_cast<int>(state.range(0));
+  bench::ChaseScene scene(wolves);
+  GuiPassClock& clock = scene.world().addSystem(std::make_unique<GuiPassClock>());
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % bench::ChaseScene::kFramesBetweenResets == 0) {
+      state.PauseTiming();
+      scene.reset();
+      state.ResumeTiming();
+    }
+    scene.frame();
+  }
+  const double perFrame = clock.total / static_cast<double>(state.iterations());
+  state.counters["gui_us"] = perFrame / 1000;
+  if (wolves > 0) {
+    state.counters["gui_ns_per_wolf"] = perFrame / wolves;
+  }
+}
+BENCHMARK(BM_ChaseGuiPasses)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
