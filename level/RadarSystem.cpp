@@ -81,36 +81,41 @@ engine::Vector2 RadarSystem::ConvertToNavPosition(engine::Vector3 p) const {
   if (player == nullptr) {
     return engine::Vector2::zero();
   }
-  const engine::Vector3 q = player->transform().position();
+  return navPosition(p, player->transform().position());
+}
+
+engine::Vector2 RadarSystem::navPosition(engine::Vector3 p, engine::Vector3 q) const {
   return {inposition.x + ((p.x - q.x) + Size * Scale * 0.5f) / Scale,
           inposition.y + (Size * Scale * 0.5f - (p.z - q.z)) / Scale};
 }
 
-void RadarSystem::DrawNav(const std::vector<engine::Ref<engine::SceneObject>>& objects,
-                          const Image& texture) {
+void RadarSystem::DrawNav(std::span<engine::SceneObject* const> objects, const Image& texture) {
   const engine::SceneObject* player = Player.tryGet();
   if (player == nullptr) {
     return;
   }
   const engine::Texture& image = engine::required(texture, "Navtexture");
   engine::Gui& gui = engine::Gui::of(world());
+  if (!gui.isRepaint()) {
+    return;  // only the repaint draws: the other passes would place every blip for nothing
+  }
   const engine::Vector3 q = player->transform().position();
   const engine::Vector2 c = centre();
-  for (const engine::Ref<engine::SceneObject>& o : objects) {
+  // Half the blip's width is counted in whole pixels.
+  const int halfBlip = image.width() / 2;
+  const float s = std::max(Scale, 1.0f);
+  const float w = static_cast<float>(image.width()) / s;
+  const float h = static_cast<float>(image.height()) / s;
+  for (const engine::SceneObject* o : objects) {
     const engine::Vector3 p = o->transform().position();
     if (engine::Vector3::distance(q, p) > Distance * Scale) {
       continue;
     }
-    const engine::Vector2 n = ConvertToNavPosition(p);
-    // Only blips wholly inside the radar's circle: one touching the rim is left out. Half the
-    // blip's width is counted in whole pixels.
-    const int halfBlip = image.width() / 2;
+    const engine::Vector2 n = navPosition(p, q);
+    // Only blips wholly inside the radar's circle: one touching the rim is left out.
     if (!(engine::Vector2::distance(n, c) + static_cast<float>(halfBlip) < Size / 2)) {
       continue;
     }
-    const float s = std::max(Scale, 1.0f);
-    const float w = static_cast<float>(image.width()) / s;
-    const float h = static_cast<float>(image.height()) / s;
     gui.drawTexture({n.x - w / 2, n.y - h / 2, w, h}, texture);
   }
 }
@@ -130,7 +135,7 @@ void RadarSystem::guiPass() {
     gui.rotateAroundPivot(-yaw, c);
   }
   for (std::size_t i = 0; i < EnemyTag.size(); ++i) {
-    DrawNav(world().findAllWithTag(EnemyTag[i]), Navtexture.at(i));
+    DrawNav(world().activeWithTag(EnemyTag[i]), Navtexture.at(i));
   }
   gui.rotateAroundPivot(yaw, c);
   if (NavCompass) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class RadarSystem : public engine::Behaviour {
   // A world position's place on the screen, GUI pixels.
   engine::Vector2 ConvertToNavPosition(engine::Vector3 position) const;
   // Draws the blips of the objects in range that lie wholly inside the radar's circle.
-  void DrawNav(const std::vector<engine::Ref<engine::SceneObject>>& objects, const Image& texture);
+  void DrawNav(std::span<engine::SceneObject* const> objects, const Image& texture);
 
   engine::Vector2 screenCorner() const { return inposition; }
 
@@ -51,6 +52,8 @@ class RadarSystem : public engine::Behaviour {
 
  private:
   engine::Vector2 centre() const;
+  // ConvertToNavPosition with the player at q.
+  engine::Vector2 navPosition(engine::Vector3 p, engine::Vector3 q) const;
 
   engine::Vector2 inposition;  // the top-left corner, recomputed every frame
 };

@@ -12,6 +12,8 @@ class DrawList {
  public:
   void clear() { commands_.clear(); }
   void add(DrawCommand command);
+  // A new default command at the end, to fill in where it lies.
+  DrawCommand& append() { return commands_.emplace_back(); }
   // Draw order: retained UI first, in the order it was added; then the immediate GUI from the
   // highest depth to the lowest, so that a lower depth ends up on top. Equal depths keep the
   // order of the calls.

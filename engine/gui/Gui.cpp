@@ -320,11 +320,7 @@ void Gui::drawControl(const Rect& rect, const GuiContent& content, const GuiStyl
   } else if (state.background) {
     addTexture(rect, state.background, {0.0f, 0.0f, 1.0f, 1.0f}, background, true);
   } else if (state.fill.a > 0.0f) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Rectangle;
-    c.rect = rect;
-    c.color = state.fill * background;
-    add(std::move(c));
+    add(DrawCommand::Kind::Rectangle, rect, state.fill * background);
   }
   const Color tint = color_ * contentColor_;
   if (const std::shared_ptr<const Texture>& image = content.image()) {
@@ -333,34 +329,30 @@ void Gui::drawControl(const Rect& rect, const GuiContent& content, const GuiStyl
                tint, true);
   }
   if (!content.text().empty()) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Text;
-    c.rect = rect;
-    c.color = state.textColor * tint;
+    DrawCommand& c = add(DrawCommand::Kind::Text, rect, state.textColor * tint);
     c.text = content.text();
     c.fontSize =
         style.fontSizeOn(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
     c.alignment = style.alignment;
-    add(std::move(c));
   }
 }
 
 void Gui::addTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture, Rect uv,
                      Color color, bool alphaBlend) {
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Texture;
-  c.rect = rect;
-  c.color = color;
+  DrawCommand& c = add(DrawCommand::Kind::Texture, rect, color);
   c.texture = texture;
   c.uv = uv;
   c.alphaBlend = alphaBlend;
-  add(std::move(c));
 }
 
-void Gui::add(DrawCommand command) {
-  command.transform = matrix_;
-  command.depth = depth_;
-  drawList_.add(std::move(command));
+DrawCommand& Gui::add(DrawCommand::Kind kind, const Rect& rect, Color color) {
+  DrawCommand& c = drawList_.append();
+  c.kind = kind;
+  c.rect = rect;
+  c.color = color;
+  c.transform = matrix_;
+  c.depth = depth_;
+  return c;
 }
 
 }  // namespace engine

@@ -139,7 +139,8 @@ class Gui : public EngineSystem {
                    bool held);
   void addTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture, Rect uv,
                   Color color, bool alphaBlend);
-  void add(DrawCommand command);
+  // A new command in the draw list with the current transform and depth.
+  DrawCommand& add(DrawCommand::Kind kind, const Rect& rect, Color color);
 
   GuiEvent event_;
   std::shared_ptr<const GuiSkin> defaultSkin_;

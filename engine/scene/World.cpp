@@ -33,39 +33,45 @@ World::~World() {
 SceneObject& World::createObject(std::string name) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
-  for (auto& [tag, list] : tagged_) {
-    if (tag == o.tag_) {
-      list.push_back(&o);
+  for (const auto& list : tagged_) {
+    if (list->tag == o.tag_) {
+      list->objects.push_back(&o);
+      list->activeKnown = false;
     }
   }
   return o;
 }
 
-const std::vector<SceneObject*>& World::taggedObjects(std::string_view tag) const {
-  for (const auto& [known, list] : tagged_) {
-    if (known == tag) {
-      return list;
+World::TagList& World::taggedObjects(std::string_view tag) const {
+  for (const auto& list : tagged_) {
+    if (list->tag == tag) {
+      return *list;
     }
   }
-  std::vector<SceneObject*> list;
+  auto list = std::make_unique<TagList>();
+  list->tag = tag;
   for (const auto& o : objects_) {
     if (o->tag_ == tag) {
-      list.push_back(o.get());
+      list->objects.push_back(o.get());
     }
   }
-  tagged_.emplace_back(std::string(tag), std::move(list));
-  return tagged_.back().second;
+  tagged_.push_back(std::move(list));
+  return *tagged_.back();
 }
 
 void World::tagChanged(SceneObject& object, const std::string& old) {
   const auto byCreation = [](const SceneObject* a, const SceneObject* b) {
     return a->serial_ < b->serial_;
   };
-  for (auto& [tag, list] : tagged_) {
-    if (tag == old) {
-      std::erase(list, &object);
-    } else if (tag == object.tag_) {
-      list.insert(std::upper_bound(list.begin(), list.end(), &object, byCreation), &object);
+  for (const auto& list : tagged_) {
+    std::vector<SceneObject*>& objects = list->objects;
+    if (list->tag == old) {
+      std::erase(objects, &object);
+      list->activeKnown = false;
+    } else if (list->tag == object.tag_) {
+      objects.insert(std::upper_bound(objects.begin(), objects.end(), &object, byCreation),
+                     &object);
+      list->activeKnown = false;
     }
   }
 }
@@ -203,22 +209,30 @@ Ref<SceneObject> World::find(std::string_view name) const {
 }
 
 Ref<SceneObject> World::findWithTag(std::string_view tag) const {
-  for (SceneObject* o : taggedObjects(tag)) {
-    if (o->alive() && o->activeInHierarchy()) {
-      return Ref<SceneObject>(o);
-    }
-  }
-  return {};
+  const std::vector<SceneObject*>& active = activeWithTag(tag);
+  return active.empty() ? Ref<SceneObject>() : Ref<SceneObject>(active.front());
 }
 
 std::vector<Ref<SceneObject>> World::findAllWithTag(std::string_view tag) const {
-  std::vector<Ref<SceneObject>> found;
-  for (SceneObject* o : taggedObjects(tag)) {
-    if (o->alive() && o->activeInHierarchy()) {
-      found.emplace_back(o);
+  const std::vector<SceneObject*>& active = activeWithTag(tag);
+  return {active.begin(), active.end()};
+}
+
+const std::vector<SceneObject*>& World::activeWithTag(std::string_view tag) const {
+  TagList& list = taggedObjects(tag);
+  // Every change that can turn an object's activeInHierarchy() counts as a hierarchy change,
+  // and a destroyed object reads as inactive.
+  if (!list.activeKnown || list.activeRead != SceneObject::hierarchyChanges_) {
+    list.active.clear();
+    for (SceneObject* o : list.objects) {
+      if (o->activeInHierarchy()) {
+        list.active.push_back(o);
+      }
     }
+    list.activeRead = SceneObject::hierarchyChanges_;
+    list.activeKnown = true;
   }
-  return found;
+  return list.active;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -442,8 +456,9 @@ void World::compact() {
       list->dropDestroyed();
     }
   }
-  for (auto& [tag, list] : tagged_) {
-    std::erase_if(list, [](const SceneObject* o) { return !o->alive(); });
+  for (const auto& list : tagged_) {
+    std::erase_if(list->objects, [](const SceneObject* o) { return !o->alive(); });
+    list->activeKnown = false;
   }
   scheduler_.dropDestroyed();
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });

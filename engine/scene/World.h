@@ -100,6 +100,10 @@ class World {
   Ref<SceneObject> find(std::string_view name) const;
   Ref<SceneObject> findWithTag(std::string_view tag) const;
   std::vector<Ref<SceneObject>> findAllWithTag(std::string_view tag) const;
+  // The same objects as findAllWithTag, without a copy or a look at each object: kept from one
+  // call to the next while no object is created, destroyed, retagged, activated or moved to
+  // another parent. Read it before any such change; it is not to be kept.
+  const std::vector<SceneObject*>& activeWithTag(std::string_view tag) const;
   template <class T>
   std::vector<Ref<T>> findComponents(bool includeInactive = false) const;
   template <class T>
@@ -187,8 +191,16 @@ class World {
   void componentAdded(Component& c);
   void tagChanged(SceneObject& object, const std::string& old);
   // The objects with a tag, in creation order, made on the first look-up of the tag and kept
-  // as tags change; destroyed objects are dropped at the end of the frame.
-  const std::vector<SceneObject*>& taggedObjects(std::string_view tag) const;
+  // as tags change; destroyed objects are dropped at the end of the frame. `active` holds
+  // those of them active in the hierarchy as of the hierarchy change count `activeRead`.
+  struct TagList {
+    std::string tag;
+    std::vector<SceneObject*> objects;
+    std::vector<SceneObject*> active;
+    std::uint64_t activeRead = ~std::uint64_t{0};
+    bool activeKnown = false;  // false after any change of `objects`
+  };
+  TagList& taggedObjects(std::string_view tag) const;
   void behaviourAdded(Behaviour& b);
   void objectActivated(SceneObject& object);
   void loadPending(SceneObject* root);
@@ -223,7 +235,8 @@ class World {
   std::vector<Behaviour*> guiPassers_;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
   mutable std::vector<void*> systemsByType_;                  // found systems, by class
-  mutable std::vector<std::pair<std::string, std::vector<SceneObject*>>> tagged_;
+  // Each list in its own allocation: a reference to one stays good as tags are added.
+  mutable std::vector<std::unique_ptr<TagList>> tagged_;
   std::vector<Behaviour*> waitingSetUp_;  // creation order; set-up not run yet
   static std::size_t& nextSystemSlot() {
     static std::size_t next = 0;

@@ -106,6 +106,60 @@ TEST_F(WorldListsTest, TagLookUpsFollowTagChangesInCreationOrder) {
   EXPECT_EQ(world.findWithTag("Untagged").get(), &old);
 }
 
+// The active objects of a tag are kept between look-ups: each change must show in the next one.
+TEST_F(WorldListsTest, ActiveTaggedObjectsFollowEveryChange) {
+  SceneObject& pack = spawn("pack");
+  SceneObject& first = spawn("first", &pack);
+  SceneObject& second = spawn("second");
+  SceneObject& stray = spawn("stray");
+  first.setTag("Enemy");
+  second.setTag("Enemy");
+  SceneObject* copy = nullptr;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> active;
+  };
+  const std::vector<Change> changes{
+      {"parent off", [&] { pack.setActive(false); }, {"second"}},
+      {"parent on", [&] { pack.setActive(true); }, {"first", "second"}},
+      {"own flag off", [&] { second.setActive(false); }, {"first"}},
+      {"moved under an inactive parent",
+       [&] {
+         second.setActive(true);
+         stray.setActive(false);
+         first.transform().setParent(&stray.transform());
+       },
+       {"second"}},
+      {"moved back out", [&] { first.transform().setParent(nullptr); }, {"first", "second"}},
+      {"tagged",
+       [&] {
+         stray.setActive(true);
+         stray.setTag("Enemy");
+       },
+       {"first", "second", "stray"}},
+      {"untagged", [&] { first.setTag("Untagged"); }, {"second", "stray"}},
+      {"copied", [&] { copy = &world.instantiate(second); }, {"second", "stray", "second"}},
+      {"made", [&] { spawn("made").setTag("Enemy"); }, {"second", "stray", "second", "made"}},
+      {"destroyed", [&] { world.destroyNow(stray); }, {"second", "second", "made"}},
+      {"frame ended", [&] { stepFrames(); }, {"second", "second", "made"}},
+      {"copy off", [&] { copy->setActive(false); }, {"second", "made"}},
+  };
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const SceneObject* o : world.activeWithTag("Enemy")) {
+      out.push_back(o->name());
+    }
+    return out;
+  };
+  ASSERT_EQ(names(), (std::vector<std::string>{"first", "second"}));
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(names(), c.active) << c.what;
+    EXPECT_EQ(world.findAllWithTag("Enemy").size(), c.active.size()) << c.what;
+  }
+}
+
 TEST_F(WorldListsTest, ActiveInHierarchyFollowsEveryChangeAbove) {
   SceneObject& root = spawn("root");
   SceneObject& middle = spawn("middle", &root);

@@ -112,6 +112,22 @@ TEST_F(RadarSystemTest, RangeIsInclusiveAndTheRimIsStrict) {
   }
 }
 
+TEST_F(RadarSystemTest, BlipsFollowAnimalsTurnedOffRetaggedAndMadeBetweenFrames) {
+  engine::SceneObject& deer = animal({10, 0, 0});
+  stepFrames(1);
+  ASSERT_EQ(drawsOf("blip").size(), 1u);
+  deer.setActive(false);
+  stepFrames(1);
+  EXPECT_TRUE(drawsOf("blip").empty()) << "turned off";
+  deer.setActive(true);
+  deer.setTag("Stag1");
+  stepFrames(1);
+  EXPECT_TRUE(drawsOf("blip").empty()) << "retagged";
+  animal({0, 0, 10});
+  stepFrames(1);
+  EXPECT_EQ(drawsOf("blip").size(), 1u) << "a new one";
+}
+
 TEST_F(RadarSystemTest, ScaleMagnifiesTheMapButShrinksBlipsOnlyAboveOne) {
   const struct {
     float scale;
