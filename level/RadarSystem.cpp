@@ -13,6 +13,9 @@ namespace {
 
 const bool kRegistered = engine::registerComponent<RadarSystem>();
 
+constexpr std::size_t kReadAhead = 16;  // animals
+constexpr std::size_t kCacheLine = 64;  // bytes
+
 }  // namespace
 
 void RadarSystem::describe(engine::ComponentTypeBuilder<RadarSystem>& t) {
@@ -106,8 +109,16 @@ void RadarSystem::DrawNav(std::span<engine::SceneObject* const> objects, const I
   const float s = std::max(Scale, 1.0f);
   const float w = static_cast<float>(image.width()) / s;
   const float h = static_cast<float>(image.height()) / s;
-  for (const engine::SceneObject* o : objects) {
-    const engine::Vector3 p = o->transform().position();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    // With many animals their transforms are out of the cache by now: asking for those a few
+    // ahead lets the reads overlap instead of waiting for one at a time.
+    if (i + kReadAhead < objects.size()) {
+      const auto* ahead = reinterpret_cast<const char*>(&objects[i + kReadAhead]->transform());
+      for (std::size_t b = 0; b < sizeof(engine::Transform); b += kCacheLine) {
+        __builtin_prefetch(ahead + b);
+      }
+    }
+    const engine::Vector3 p = objects[i]->transform().position();
     if (engine::Vector3::distance(q, p) > Distance * Scale) {
       continue;
     }
@@ -135,7 +146,11 @@ void RadarSystem::guiPass() {
     gui.rotateAroundPivot(-yaw, c);
   }
   for (std::size_t i = 0; i < EnemyTag.size(); ++i) {
-    DrawNav(world().activeWithTag(EnemyTag[i]), Navtexture.at(i));
+    // Only the repaint draws blips, so only it looks the animals up.
+    const std::span<engine::SceneObject* const> animals =
+        gui.isRepaint() ? world().activeWithTag(EnemyTag[i])
+                        : std::span<engine::SceneObject* const>();
+    DrawNav(animals, Navtexture.at(i));
   }
   gui.rotateAroundPivot(yaw, c);
   if (NavCompass) {

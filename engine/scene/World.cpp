@@ -33,46 +33,38 @@ World::~World() {
 SceneObject& World::createObject(std::string name) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
-  for (const auto& list : tagged_) {
-    if (list->tag == o.tag_) {
-      list->objects.push_back(&o);
-      list->activeKnown = false;
-    }
+  if (auto list = tagged_.find(o.tag_); list != tagged_.end()) {
+    list->second.objects.push_back(&o);
+    list->second.activeKnown = false;
   }
   return o;
 }
 
 World::TagList& World::taggedObjects(std::string_view tag) const {
-  for (const auto& list : tagged_) {
-    if (list->tag == tag) {
-      return *list;
-    }
+  if (auto known = tagged_.find(tag); known != tagged_.end()) {
+    return known->second;
   }
-  auto list = std::make_unique<TagList>();
-  list->tag = tag;
+  TagList& list = tagged_[std::string(tag)];
   for (const auto& o : objects_) {
     if (o->tag_ == tag) {
-      list->objects.push_back(o.get());
+      list.objects.push_back(o.get());
     }
   }
-  tagged_.push_back(std::move(list));
-  return *tagged_.back();
+  return list;
 }
 
 void World::tagChanged(SceneObject& object, const std::string& old) {
-  const auto byCreation = [](const SceneObject* a, const SceneObject* b) {
-    return a->serial_ < b->serial_;
-  };
-  for (const auto& list : tagged_) {
-    std::vector<SceneObject*>& objects = list->objects;
-    if (list->tag == old) {
-      std::erase(objects, &object);
-      list->activeKnown = false;
-    } else if (list->tag == object.tag_) {
-      objects.insert(std::upper_bound(objects.begin(), objects.end(), &object, byCreation),
-                     &object);
-      list->activeKnown = false;
-    }
+  if (auto list = tagged_.find(old); list != tagged_.end()) {
+    std::erase(list->second.objects, &object);
+    list->second.activeKnown = false;
+  }
+  if (auto list = tagged_.find(object.tag_); list != tagged_.end()) {
+    std::vector<SceneObject*>& objects = list->second.objects;
+    const auto byCreation = [](const SceneObject* a, const SceneObject* b) {
+      return a->serial_ < b->serial_;
+    };
+    objects.insert(std::upper_bound(objects.begin(), objects.end(), &object, byCreation), &object);
+    list->second.activeKnown = false;
   }
 }
 
@@ -456,9 +448,9 @@ void World::compact() {
       list->dropDestroyed();
     }
   }
-  for (const auto& list : tagged_) {
-    std::erase_if(list->objects, [](const SceneObject* o) { return !o->alive(); });
-    list->activeKnown = false;
+  for (auto& [tag, list] : tagged_) {
+    std::erase_if(list.objects, [](const SceneObject* o) { return !o->alive(); });
+    list.activeKnown = false;
   }
   scheduler_.dropDestroyed();
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -194,7 +197,6 @@ class World {
   // as tags change; destroyed objects are dropped at the end of the frame. `active` holds
   // those of them active in the hierarchy as of the hierarchy change count `activeRead`.
   struct TagList {
-    std::string tag;
     std::vector<SceneObject*> objects;
     std::vector<SceneObject*> active;
     std::uint64_t activeRead = ~std::uint64_t{0};
@@ -235,8 +237,15 @@ class World {
   std::vector<Behaviour*> guiPassers_;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
   mutable std::vector<void*> systemsByType_;                  // found systems, by class
-  // Each list in its own allocation: a reference to one stays good as tags are added.
-  mutable std::vector<std::unique_ptr<TagList>> tagged_;
+  // By tag, looked up without making a string; a reference to a list stays good as tags are
+  // added.
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const {
+      return std::hash<std::string_view>{}(tag);
+    }
+  };
+  mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagged_;
   std::vector<Behaviour*> waitingSetUp_;  // creation order; set-up not run yet
   static std::size_t& nextSystemSlot() {
     static std::size_t next = 0;
