@@ -190,7 +190,9 @@ void Gui::paintOverlays() {
 }
 
 void Gui::resetState() {
-  skin_ = defaultSkin_;
+  if (skin_ != defaultSkin_) {  // a look instead of a count up and down per behaviour
+    skin_ = defaultSkin_;
+  }
   depth_ = 0;
   color_ = contentColor_ = backgroundColor_ = Color::white();
   matrix_ = Affine2D::identity();
