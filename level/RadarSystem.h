@@ -18,7 +18,8 @@
 // A square radar on the HUD: a background anchored to a screen corner or edge, a blip for each
 // active object of the listed tags within range of the player, and a compass at the centre.
 // World x and z offsets from the player map to the radar, +x right and +z up. It turns with
-// the heading of its own object (MapRotation) or stays north-up with a turning compass.
+// the heading of its own object (MapRotation) or stays north-up with a turning compass. A shown
+// banner ad that covers its square moves it off the banner, whatever the screen's height.
 class RadarSystem : public engine::Behaviour {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
@@ -54,6 +55,7 @@ class RadarSystem : public engine::Behaviour {
   engine::Vector2 centre() const;
   // ConvertToNavPosition with the player at q.
   engine::Vector2 navPosition(engine::Vector3 p, engine::Vector3 q) const;
+  void keepClearOfBanners(int W, int H);
 
   engine::Vector2 inposition;  // the top-left corner, recomputed every frame
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdSimulation.h"
+#include "engine/ads/ShownAd.h"
 #include "level/LevelWorld.h"
 
 namespace test {
@@ -82,6 +84,69 @@ TEST_F(RadarSystemTest, MiddleTopWithoutOffsetLeavesAGapOfItsSize) {
   radar->NavBG = makeImage("radarBG");
   stepFrames(1);
   EXPECT_EQ(drawsOf("radarBG").at(0).rect, (engine::Rect{440, 400, 400, 400}));
+}
+
+// The levels' radar: 136 px, 12 px in from the right edge and 72 px down, under a banner ad a
+// twelfth of the screen tall.
+TEST_F(RadarSystemTest, AShownBannerThatCoversTheRadarMovesItOffOnEveryScreen) {
+  using engine::ads::AdNetwork;
+  const struct {
+    int width, height;
+    AdNetwork network;
+    std::string position;
+    Alignment alignment;
+    Vector2 offset;
+    float expectedY;
+  } cases[] = {
+      // AdMob's smart banner spans the width: 66.7 px tall at 800, so 72 clears it.
+      {1280, 800, AdNetwork::AdMob, "top", Alignment::RightTop, {-12, 72}, 72},
+      {1688, 780, AdNetwork::AdMob, "top", Alignment::RightTop, {-12, 72}, 72},
+      {1024, 768, AdNetwork::AdMob, "top", Alignment::RightTop, {-12, 72}, 72},
+      // Taller screens: the banner reaches past 72 and the radar goes below it.
+      {1280, 1024, AdNetwork::AdMob, "top", Alignment::RightTop, {-12, 72}, 1024 / 12.0f + 6},
+      {1920, 1080, AdNetwork::AdMob, "top", Alignment::RightTop, {-12, 72}, 90 + 6},
+      {2560, 1600, AdNetwork::AdMob, "top", Alignment::RightTop, {-12, 72}, 1600 / 12.0f + 6},
+      // A banner of the 320 x 50 shape in the top middle does not reach the corner.
+      {1920, 1080, AdNetwork::AppLovin, "topCenter", Alignment::RightTop, {-12, 72}, 72},
+      {1920, 1080, AdNetwork::Orvia, "topRight", Alignment::RightTop, {-12, 72}, 96},
+      // A banner at the bottom pushes a radar in the bottom corner up.
+      {1920,
+       1080,
+       AdNetwork::AdMob,
+       "bottom",
+       Alignment::RightBot,
+       {-12, -12},
+       1080 - 90 - 136 - 6},
+      {1920, 1080, AdNetwork::AdMob, "bottom", Alignment::RightTop, {-12, 72}, 72},
+  };
+  radar->Size = 136;
+  for (const auto& c : cases) {
+    engine::ads::AdSimulation& simulation = engine::ads::AdSimulation::of(world);
+    engine::ads::ShownBanner banner;
+    banner.network = c.network;
+    banner.position = c.position;
+    banner.fullWidth = c.network == AdNetwork::AdMob;
+    simulation.showBanner(banner);
+    radar->PositionAlignment = c.alignment;
+    radar->PositionOffset = c.offset;
+    world.screen().setSize(c.width, c.height);
+    stepFrames(1);
+    const Vector2 corner = radar->screenCorner();
+    const engine::Rect b = banner.rect(c.width, c.height);
+    const std::string what =
+        std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.position;
+    EXPECT_FLOAT_EQ(corner.x, static_cast<float>(c.width) - 136 - 12) << what;
+    EXPECT_NEAR(corner.y, c.expectedY, 1e-3) << what;
+    const bool apart = corner.x >= b.xMax() || corner.x + 136 <= b.xMin() || corner.y >= b.yMax() ||
+                       corner.y + 136 <= b.yMin();
+    EXPECT_TRUE(apart) << what << ": the banner " << b << " covers the radar";
+    simulation.hideBanner(banner.network, banner.placement);
+  }
+  // With no banner shown, the radar keeps its place on a tall screen too.
+  radar->PositionAlignment = Alignment::RightTop;
+  radar->PositionOffset = {-12, 72};
+  stepFrames(1);
+  EXPECT_EQ(radar->screenCorner(), Vector2(1920 - 136 - 12, 72));
 }
 
 TEST_F(RadarSystemTest, RangeIsInclusiveAndTheRimIsStrict) {

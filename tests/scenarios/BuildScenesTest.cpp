@@ -17,6 +17,7 @@
 
 #include "ads/RewardedAddsSettings.h"
 #include "combat/FireButton.h"
+#include "engine/ads/AdSimulation.h"
 #include "engine/ads/ShownAd.h"
 #include "engine/assets/TerrainData.h"
 #include "engine/content/ContentLoader.h"
@@ -283,7 +284,8 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
 
 // The start scene's banners sit at the top of the screen through the levels: the radar, the
 // pause button and the level banner stay below them, and the radar clears the RIDE control,
-// on a phone's 2.16:1 screen, 16:9, 16:10 and 4:3.
+// on a phone's 2.16:1 screen, 16:9, 16:10, 4:3 and 5:4, and on taller screens, where the
+// banner (a twelfth of the height) reaches below the radar's offset.
 TEST_P(HuntingLevelTest, TheHudStaysClearOfATopBannerOnScreensOfEveryShape) {
   BuiltWorld level(GetParam().scene);
   const RadarSystem& radar = *level.object("StageHud").getComponent<RadarSystem>();
@@ -292,13 +294,18 @@ TEST_P(HuntingLevelTest, TheHudStaysClearOfATopBannerOnScreensOfEveryShape) {
   engine::ads::ShownBanner banner;
   banner.position = "top";
   banner.fullWidth = true;
+  engine::ads::AdSimulation::of(level.world).showBanner(banner);
   for (const Vector2 size :
-       {Vector2{1688, 780}, Vector2{1280, 720}, Vector2{1280, 800}, Vector2{1024, 768}}) {
+       {Vector2{1688, 780}, Vector2{1280, 720}, Vector2{1280, 800}, Vector2{1024, 768},
+        Vector2{1280, 1024}, Vector2{1920, 1080}, Vector2{2560, 1600}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
                  std::to_string(static_cast<int>(size.y)));
+    level.world.screen().setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    level.runner.run(1);
     const engine::Rect ad = banner.rect(static_cast<int>(size.x), static_cast<int>(size.y));
-    const engine::Rect radarRect{size.x - radar.Size + radar.PositionOffset.x,
-                                 radar.PositionOffset.y, radar.Size, radar.Size};
+    const engine::Rect radarRect{radar.screenCorner().x, radar.screenCorner().y, radar.Size,
+                                 radar.Size};
+    EXPECT_EQ(radarRect.x, size.x - radar.Size + radar.PositionOffset.x);
     EXPECT_FALSE(overlap(radarRect, ad)) << "the radar lies under the banner";
     EXPECT_FALSE(overlap(radarRect, ride.screenRect(size))) << "the radar covers RIDE";
     EXPECT_GE(0.1f * size.y, ad.yMax()) << "the pause button lies under the banner";
