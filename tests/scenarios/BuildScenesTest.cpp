@@ -22,6 +22,9 @@
 #include "engine/assets/TerrainData.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/controls/TouchButton.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Text.h"
+#include "engine/gui/UiCanvas.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Terrain.h"
@@ -319,6 +322,43 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"Level3", "PlayerFire4"}, LevelCase{"Level4", "PlayerFire5"},
                       LevelCase{"Level5", "PlayerFire7"}, LevelCase{"Level5Demo", "LastLevel"}),
     [](const ::testing::TestParamInfo<LevelCase>& p) { return std::string(p.param.scene); });
+
+// The banner stays up from the start scene on, and every screen of retained UI can come up
+// under it (the menus, the privacy notice, the internet gate and the low-memory dialogue): their
+// buttons and texts lie below a full-width top banner on screens of every shape.
+TEST(RetainedScreensTest, KeepTheirButtonsAndTextsClearOfATopBanner) {
+  for (const char* scene : {"Start", "Menu"}) {
+    BuiltWorld built(scene);
+    engine::World& world = built.world;
+    for (engine::UiCanvas* canvas : world.componentsOfType<engine::UiCanvas>()) {
+      for (const engine::Transform* t = &canvas->object().transform(); t != nullptr;
+           t = t->parent().tryGet()) {
+        t->object().setActive(true);
+      }
+    }
+    engine::ads::ShownBanner banner;
+    banner.position = "top";
+    banner.fullWidth = true;
+    for (const Vector2 size : {Vector2{1688, 780}, Vector2{1280, 720}, Vector2{1280, 800},
+                               Vector2{1024, 768}, Vector2{1280, 1024}, Vector2{1920, 1080}}) {
+      world.screen().setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+      const engine::Rect ad = banner.rect(static_cast<int>(size.x), static_cast<int>(size.y));
+      const std::string where = std::string(scene) + " at " +
+                                std::to_string(static_cast<int>(size.x)) + "x" +
+                                std::to_string(static_cast<int>(size.y)) + ": ";
+      for (const engine::Button* b : world.componentsOfType<engine::Button>()) {
+        EXPECT_FALSE(overlap(b->screenRect(), ad))
+            << where << "the button on \"" << b->object().name() << "\" lies under the banner";
+      }
+      for (const engine::Text* t : world.componentsOfType<engine::Text>()) {
+        const engine::Rect placed =
+            engine::UiCanvas::placeOnScreen(t->object(), t->rect, t->anchor);
+        EXPECT_FALSE(overlap(placed, ad)) << where << "the text \"" << t->text << "\" on \""
+                                          << t->object().name() << "\" lies under the banner";
+      }
+    }
+  }
+}
 
 // Later levels are larger and hold more animals and more wolves.
 TEST(HuntingLevelsTest, GrowFromTheFirstToTheLast) {
