@@ -4,7 +4,7 @@
 import fs from "node:fs";
 import puppeteer from "puppeteer-core";
 
-import { checks, serve, sleep } from "./harness.mjs";
+import { adCloseButton, canvasBox, canvasTouches, checks, fullscreenBarClear, serve, sleep } from "./harness.mjs";
 
 const [webDir, chromium, screenshot] = process.argv.slice(2);
 const { server, url } = await serve(webDir);
@@ -42,11 +42,30 @@ try {
   await page.goto(url);
   await started();
 
-  // Touches in CSS points from the top-left, as fractions of the page.
+  // The page's "Full screen" button lies in a bar above the game's picture, never over it; a
+  // tap on it, as a player's first, makes the page full screen, and the picture takes it all.
+  check(await fullscreenBarClear(page), "the page's full-screen bar covers nothing of the game");
+  if (await page.evaluate(() => document.getElementById("bar").hidden)) {
+    check(await page.evaluate(() => !document.fullscreenEnabled),
+          "the full-screen bar is left out only where the browser cannot go full screen");
+  } else {
+    await page.tap("#fullscreen");
+    const fullscreen = await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(fullscreen || consoleLines.some((l) => l.includes("full screen or landscape lock refused")),
+          `"Full screen" makes the page full screen or says why not (${fullscreen ? "full screen" : "refused"})`);
+    if (fullscreen) {
+      check(await page.waitForFunction(() => {
+        const c = document.getElementById("canvas").getBoundingClientRect();
+        return document.getElementById("bar").hidden && c.top === 0 && c.height === window.innerHeight;
+      }, { timeout: 5000 }).then(() => true, () => false), "full screen, the game's picture fills the page");
+    }
+  }
+  console.log(`browser test: the game's picture is ${JSON.stringify(await canvasBox(page))} on the page`);
+
+  // Touches on the game's picture, as fractions of it from its top-left.
   const cdp = await page.createCDPSession();
-  const W = 844, H = 390;
-  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
-    type, touchPoints: points.map(([id, fx, fy]) => ({ id, x: fx * W, y: fy * H })) });
+  const touch = canvasTouches(page, cdp);
   // Waits at least `ms` and until the game has run `n` more frames: in headless Chromium's
   // software WebGL a frame can take longer than a finger's press, and every event waits for the
   // frame before it, so gestures go by the game's frames, not by the clock alone.
@@ -83,7 +102,7 @@ try {
   const adShown = () => page.evaluate(() => (window.stagbowAds && window.stagbowAds.shown) || "");
   await page.waitForFunction(() => window.stagbowAds && window.stagbowAds.shown, { timeout: 20000 }).catch(() => {});
   for (const end = Date.now() + 60000; Date.now() < end && (await adShown()) !== "";) {
-    await tap(1 - H / 8 / W, 1 / 8);
+    await tap(...(await adCloseButton(page)));
   }
   await settle(5, 2000);
   await page.screenshot({ path: screenshot.replace(/\.png$/, "-level.png") });

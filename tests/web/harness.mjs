@@ -32,3 +32,37 @@ export function checks(name) {
   };
   return { check, finish };
 }
+
+// The game's picture on the page: its canvas's box in CSS points.
+export const canvasBox = (page) => page.evaluate(() => {
+  const r = document.getElementById("canvas").getBoundingClientRect();
+  return { x: r.left, y: r.top, width: r.width, height: r.height };
+});
+
+// Touches on the game's picture through the browser's input: `points` are [id, fx, fy] with fx
+// and fy fractions of the canvas from its top-left, wherever the page puts it.
+export function canvasTouches(page, cdp) {
+  return async (type, points) => {
+    const box = await canvasBox(page);
+    await cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: points.map(([id, fx, fy]) => ({ id, x: box.x + fx * box.width, y: box.y + fy * box.height })),
+    });
+  };
+}
+
+// Where a full-screen ad's close button is, as fractions of the canvas: a square of an eighth of
+// the picture's height, its centre that far from the top and from the right edge.
+export async function adCloseButton(page) {
+  const box = await canvasBox(page);
+  return [1 - box.height / 8 / box.width, 1 / 8];
+}
+
+// Whether the page's full-screen bar lies clear of the game's picture (or is not shown).
+export const fullscreenBarClear = (page) => page.evaluate(() => {
+  const bar = document.getElementById("bar");
+  if (bar.hidden) return true;
+  const b = bar.getBoundingClientRect();
+  const c = document.getElementById("canvas").getBoundingClientRect();
+  return b.bottom <= c.top || b.top >= c.bottom || b.right <= c.left || b.left >= c.right;
+});

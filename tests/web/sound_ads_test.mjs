@@ -9,7 +9,7 @@ import fs from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-import { checks, serve, sleep } from "./harness.mjs";
+import { adCloseButton, canvasTouches, checks, fullscreenBarClear, serve, sleep } from "./harness.mjs";
 
 const [webDir, chromium, outDir] = process.argv.slice(2);
 const { server, url } = await serve(webDir);
@@ -93,19 +93,18 @@ try {
         `the menu shows AdMob's banner (${JSON.stringify(await ads())})`);
   check((await audio()) === "suspended", `no sound before a gesture (${await audio()})`);
 
+  // Touches on the game's picture, as fractions of it, below the page's full-screen bar, which
+  // this run leaves as it is.
   const cdp = await page.createCDPSession();
-  const W = 844, H = 390;
-  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
-    type, touchPoints: points.map(([id, fx, fy]) => ({ id, x: fx * W, y: fy * H })) });
+  const touch = canvasTouches(page, cdp);
   const tap = async (fx, fy) => { await touch("touchStart", [[9, fx, fy]]); await sleep(300); await touch("touchEnd", []); await sleep(400); };
 
   // Taps the shown full-screen ad's close button until it has gone: its countdown runs on
   // frames of at most 1/15 s, slower than real time where frames are slow.
-  const closeAt = [1 - H / 8 / W, 1 / 8];
   const closeAd = async () => {
     for (const end = Date.now() + 60000; Date.now() < end;) {
       if ((await ads()).shown === "") return true;
-      await tap(...closeAt);
+      await tap(...(await adCloseButton(page)));
     }
     return false;
   };
@@ -145,13 +144,10 @@ try {
   await tap(0.295, 0.48);
   check(await adShown("interstitial"), `an interstitial shows as the level starts (${JSON.stringify(await ads())})`);
   await page.screenshot({ path: path.join(outDir, "interstitial.png") });
-  const fullscreenButtonShown = () =>
-    page.evaluate(() => getComputedStyle(document.getElementById("fullscreen")).display !== "none");
-  check(await waitFor(() => getComputedStyle(document.getElementById("fullscreen")).display === "none", 2000),
-        "the page's full-screen button leaves the ad's close button free");
+  check(await fullscreenBarClear(page), "the page's full-screen bar leaves the ad's close button free");
   check(await closeAd(), "the interstitial closes on its close button");
   check(await waitFor((s) => window.stagbowScene !== s, 10000, levels), "the level is on");
-  check(await fullscreenButtonShown(), "the full-screen button is back once the ad has closed");
+  check(await fullscreenBarClear(page), "in the level, the full-screen bar covers nothing of the game");
   await sleep(2000);
   await page.screenshot({ path: path.join(outDir, "level.png") });
   fs.writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
