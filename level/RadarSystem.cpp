@@ -16,7 +16,7 @@ const bool kRegistered = engine::registerComponent<RadarSystem>();
 
 constexpr std::size_t kReadAhead = 16;  // animals
 constexpr std::size_t kCacheLine = 64;  // bytes
-constexpr float kBannerGap = 6.0f;  // GUI pixels between a banner ad and a radar moved off it
+constexpr float kBannerGap = 6.0f;      // GUI pixels between a banner ad and a radar moved off it
 
 }  // namespace
 
