@@ -1,14 +1,24 @@
+// The animation alone. Counters (per item, in ns):
+//   BM_AnimatedFrame / AllSeen / AnimationPass  100 models of 50 clips, driven as the archer is
+//   BM_AnimChase/N       the animation's share of a chase frame over N of the game's wolves: the
+//                        clip calls a chasing wolf makes in its step and the animation pass, each
+//                        after a whole frame has run (so the caches hold what a frame leaves)
+//   BM_AnimChaseGrowth   that share per wolf at 100 and at 10,000 wolves, and their ratio
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/ChaseScene.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AnimationClip.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "wildlife/MarineTroopHitDownToRun.h"
 
 namespace {
 
@@ -157,5 +167,85 @@ void BM_AnimationPass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kModels);
 }
 BENCHMARK(BM_AnimationPass)->Unit(benchmark::kMicrosecond);
+
+// A chase scene with each wolf's model Animation at hand, as the chase keeps it.
+class AnimatedChase {
+ public:
+  explicit AnimatedChase(int wolves) : scene_(wolves) {
+    for (MarineTroopHitDownToRun* c : scene_.chasers()) {
+      wolves_.push_back({&*c->model->object().getComponent<Animation>(), c->moveAnim->name(),
+                         c->attackAnim->name()});
+    }
+  }
+
+  int wolves() const { return scene_.wolves(); }
+
+  // Nanoseconds of the animation's share of one frame, measured after a whole frame.
+  double measure() {
+    if (++frames_ % bench::ChaseScene::kFramesBetweenResets == 0) {
+      scene_.reset();
+    }
+    scene_.frame();
+    const auto start = std::chrono::steady_clock::now();
+    for (const Wolf& w : wolves_) {
+      // The calls of a chasing wolf's step, in its order.
+      Animation& m = *w.animation;
+      m.play(w.move);
+      m[w.attack].setWrapMode(engine::WrapMode::Loop);
+      benchmark::DoNotOptimize(m.isPlaying("hit1") || m.isPlaying("fallBack") ||
+                               m.isPlaying("fallToFace"));
+      m.stop(w.attack);
+      m.play(w.move);
+    }
+    engine::AnimationSystem::of(scene_.world()).animate(scene_.world());
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+        .count();
+  }
+
+ private:
+  struct Wolf {
+    Animation* animation;
+    std::string move;
+    std::string attack;
+  };
+  bench::ChaseScene scene_;
+  std::vector<Wolf> wolves_;
+  int frames_ = 0;
+};
+
+void BM_AnimChase(benchmark::State& state) {
+  AnimatedChase chase(static_cast<int>(state.range(0)));
+  double total = 0;
+  for (auto _ : state) {
+    total += chase.measure();
+  }
+  state.counters["per_wolf_ns"] =
+      total / static_cast<double>(state.iterations()) / static_cast<double>(chase.wolves());
+}
+BENCHMARK(BM_AnimChase)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Both sizes in alternating blocks, so a noisy machine moves both alike.
+void BM_AnimChaseGrowth(benchmark::State& state) {
+  AnimatedChase few(100);
+  AnimatedChase many(10000);
+  double fewNs = 0;
+  double manyNs = 0;
+  for (auto _ : state) {
+    for (int f = 0; f < bench::ChaseScene::kFramesBetweenResets; ++f) {
+      fewNs += few.measure();
+    }
+    for (int f = 0; f < bench::ChaseScene::kFramesBetweenResets; ++f) {
+      manyNs += many.measure();
+    }
+  }
+  const double frames =
+      static_cast<double>(state.iterations()) * bench::ChaseScene::kFramesBetweenResets;
+  const double perFew = fewNs / frames / 100;
+  const double perMany = manyNs / frames / 10000;
+  state.counters["per_wolf_ns_at_100"] = perFew;
+  state.counters["per_wolf_ns_at_10000"] = perMany;
+  state.counters["ratio"] = perMany / perFew;
+}
+BENCHMARK(BM_AnimChaseGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

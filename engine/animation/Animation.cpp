@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "engine/animation/AnimationSystem.h"
@@ -26,29 +27,42 @@ bool inScope(const AnimationState& other, const AnimationState& target, PlayMode
 
 }  // namespace
 
+struct Animation::Scratch {
+  std::vector<std::uint32_t> active;  // entries to blend, highest layer first
+  std::vector<Held> next;             // the pose being made
+  std::vector<std::uint32_t> ending;  // states due to stop after the frame's pose
+};
+
+Animation::Scratch& Animation::scratch() {
+  thread_local Scratch shared;
+  return shared;
+}
+
 Animation::Animation() : system_(&AnimationSystem::of(world())) {
   system_->add(*this);
 }
 
 Animation::Animation(const Animation& other)
     : Behaviour(other),
-      clips_(other.clips_),
-      clip_(other.clip_),
+      system_(&AnimationSystem::of(world())),
       playAutomatically_(other.playAutomatically_),
-      system_(&AnimationSystem::of(world())) {
+      clips_(other.clips_),
+      clip_(other.clip_) {
+  system_->add(*this);
   entries_.reserve(other.entries_.size());
   for (const Entry& e : other.entries_) {
-    Entry copy{std::unique_ptr<AnimationState>(new AnimationState(*e.state)), {}, {}, e.nameKey};
-    copy.state->rebindOwner(*this);
+    Entry copy{std::unique_ptr<AnimationState>(new AnimationState(*e.state)), {}, {}};
+    copy.state->owner_ = this;
     entries_.push_back(std::move(copy));
   }
-  system_->add(*this);
+  reindex();
 }
 
 // Components go with their objects, and the bones below with them: a pose still held back
 // has no one left to read it.
 Animation::~Animation() {
   unbind();
+  system_->remove(*this);
 }
 
 void Animation::describe(ComponentTypeBuilder<Animation>& t) {
@@ -71,8 +85,47 @@ Animation::NameKey Animation::keyOf(std::string_view name) {
 }
 
 Animation::Entry Animation::makeEntry(std::shared_ptr<const AnimationClip> clip) {
-  const NameKey key = keyOf(clip->name());
-  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, {}, key};
+  return Entry{std::make_unique<AnimationState>(*this, std::move(clip)), {}, {}};
+}
+
+void Animation::reindex() {
+  slots_.clear();
+  enabledStates_ = 0;
+  enabledLow_ = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    AnimationState& s = *entries_[i].state;
+    s.index_ = static_cast<std::uint32_t>(i);
+    slots_.push_back(Slot{keyOf(s.name()), &s});
+    if (s.enabled_) {
+      countEnabled(s.index_, true);
+    }
+  }
+}
+
+void Animation::countEnabled(std::uint32_t index, bool enabled) {
+  if (index < 64) {
+    enabledLow_ ^= std::uint64_t{1} << index;
+  }
+  if (!enabled) {
+    --enabledStates_;
+  } else if (enabledStates_++ == 0) {
+    system_->wake(*this);
+  }
+}
+
+template <class F>
+void Animation::forEachEnabled(F&& f) const {
+  if (static_cast<int>(enabledStates_) == std::popcount(enabledLow_)) {
+    for (std::uint64_t rest = enabledLow_; rest != 0; rest &= rest - 1) {
+      f(static_cast<std::uint32_t>(std::countr_zero(rest)));
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].state->enabled()) {
+      f(static_cast<std::uint32_t>(i));
+    }
+  }
 }
 
 void Animation::setClips(std::vector<std::shared_ptr<const AnimationClip>> clips) {
@@ -87,16 +140,18 @@ void Animation::setClips(std::vector<std::shared_ptr<const AnimationClip>> clips
     }
     auto kept = std::find_if(old.begin(), old.end(),
                              [&](const Entry& e) { return e.state && e.state->clip() == c; });
-    if (kept != old.end() && find(c->name()) == nullptr) {
+    if (kept != old.end() && findEntry(c->name()) == nullptr) {
       entries_.push_back(std::move(*kept));
       clips_.push_back(std::move(c));
     } else {
       addClip(std::move(c));
     }
   }
-  if (clip_ && find(clip_->name()) == nullptr) {
+  if (clip_ && findEntry(clip_->name()) == nullptr) {
     addClip(clip_);
   }
+  old.clear();  // the states left out go before the rest are counted
+  reindex();
   bound_ = false;
 }
 
@@ -107,49 +162,53 @@ void Animation::addClip(std::shared_ptr<const AnimationClip> clip) {
   }
   settleAll();  // the held pose reads the entries
   bound_ = false;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].state->name() == clip->name()) {
-      entries_[i] = makeEntry(clip);
-      clips_[i] = std::move(clip);
-      return;
-    }
+  if (Entry* same = findEntry(clip->name())) {
+    const auto i = static_cast<std::size_t>(same - entries_.data());
+    entries_[i] = makeEntry(clip);
+    clips_[i] = std::move(clip);
+  } else {
+    entries_.push_back(makeEntry(clip));
+    clips_.push_back(std::move(clip));
   }
-  entries_.push_back(makeEntry(clip));
-  clips_.push_back(std::move(clip));
+  reindex();
 }
 
 void Animation::setClip(std::shared_ptr<const AnimationClip> clip) {
   clip_ = std::move(clip);
   if (clip_) {
-    const Entry* e = find(clip_->name());
+    const Entry* e = findEntry(clip_->name());
     if (e == nullptr || e->state->clip() != clip_) {
       addClip(clip_);
     }
   }
 }
 
-Animation::Entry* Animation::find(std::string_view name) {
+AnimationState* Animation::find(std::string_view name) const {
   const NameKey key = keyOf(name);
+  for (const Slot& s : slots_) {
+    if (s.nameKey == key && (name.size() <= kKeyedLength || s.state->name() == name)) {
+      return s.state;
+    }
+  }
+  return nullptr;
+}
+
+// While the entries change, before the slots follow them.
+Animation::Entry* Animation::findEntry(std::string_view name) {
   for (Entry& e : entries_) {
-    if (e.nameKey == key && (name.size() <= kKeyedLength || e.state->name() == name)) {
+    if (e.state->name() == name) {
       return &e;
     }
   }
   return nullptr;
 }
 
-const Animation::Entry* Animation::find(std::string_view name) const {
-  return const_cast<Animation*>(this)->find(name);
-}
-
 AnimationState* Animation::state(std::string_view name) {
-  Entry* e = find(name);
-  return e ? e->state.get() : nullptr;
+  return find(name);
 }
 
 const AnimationState* Animation::state(std::string_view name) const {
-  const Entry* e = find(name);
-  return e ? e->state.get() : nullptr;
+  return find(name);
 }
 
 AnimationState& Animation::operator[](std::string_view name) {
@@ -175,31 +234,33 @@ bool Animation::play(PlayMode mode) {
 }
 
 bool Animation::play(std::string_view name, PlayMode mode) {
-  Entry* target = find(name);
+  AnimationState* target = find(name);
   if (target == nullptr) {
     report("there is no state \"" + std::string(name) + "\" to play");
     return false;
   }
-  aimAll(*target->state, 0, mode);
+  aimAll(*target, 0, mode);
   return true;
 }
 
 bool Animation::crossFade(std::string_view name, float fadeLength, PlayMode mode) {
-  Entry* target = find(name);
+  AnimationState* target = find(name);
   if (target == nullptr) {
     report("there is no state \"" + std::string(name) + "\" to cross-fade");
     return false;
   }
-  aimAll(*target->state, fadeLength, mode);
+  aimAll(*target, fadeLength, mode);
   return true;
 }
 
 void Animation::aimAll(AnimationState& target, float fadeLength, PlayMode mode) {
-  for (Entry& e : entries_) {
-    if (inScope(*e.state, target, mode) && e.state->enabled()) {
-      e.state->aim(0, fadeLength, true);
+  // The states it stops are among the enabled ones.
+  forEachEnabled([&](std::uint32_t i) {
+    AnimationState& other = *slots_[i].state;
+    if (inScope(other, target, mode)) {
+      other.aim(0, fadeLength, true);
     }
-  }
+  });
   target.start();
   target.aim(1, fadeLength, false);
 }
@@ -211,22 +272,21 @@ void Animation::stop() {
 }
 
 void Animation::stop(std::string_view name) {
-  Entry* e = find(name);
-  if (e == nullptr) {
+  AnimationState* s = find(name);
+  if (s == nullptr) {
     report("there is no state \"" + std::string(name) + "\" to stop");
     return;
   }
-  e->state->stop();
+  s->stop();
 }
 
 bool Animation::isPlaying() const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [](const Entry& e) { return e.state->enabled(); });
+  return enabledStates_ > 0;
 }
 
 bool Animation::isPlaying(std::string_view name) const {
-  const Entry* e = find(name);
-  return e != nullptr && e->state->enabled();
+  const AnimationState* s = find(name);
+  return s != nullptr && s->enabled();
 }
 
 void Animation::setUp() {
@@ -241,16 +301,16 @@ void Animation::advance(float deltaTime) {
   if (enabledStates_ == 0) {
     return;  // nothing moves, and pose() would find nothing to blend
   }
-  ending_.clear();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    AnimationState& s = *entries_[i].state;
-    if (s.enabled() && s.advance(deltaTime)) {
-      ending_.push_back(static_cast<std::uint32_t>(i));
+  std::vector<std::uint32_t>& ending = scratch().ending;
+  ending.clear();
+  forEachEnabled([&](std::uint32_t i) {
+    if (slots_[i].state->advance(deltaTime)) {
+      ending.push_back(i);
     }
-  }
+  });
   pose();
-  for (std::uint32_t i : ending_) {
-    entries_[i].state->stop();
+  for (std::uint32_t i : ending) {
+    slots_[i].state->stop();
   }
 }
 
@@ -336,14 +396,16 @@ void Animation::refreshBones() {
 }
 
 void Animation::pose() {
-  active_.clear();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const AnimationState& s = *entries_[i].state;
-    if (s.enabled() && s.weight() > 0 && !s.clip()->bones().empty()) {
-      active_.push_back(static_cast<std::uint32_t>(i));
+  Scratch& scratch = Animation::scratch();
+  std::vector<std::uint32_t>& active = scratch.active;
+  active.clear();
+  forEachEnabled([&](std::uint32_t i) {
+    const AnimationState& s = *slots_[i].state;
+    if (s.weight() > 0 && !s.clip()->bones().empty()) {
+      active.push_back(i);
     }
-  }
-  if (active_.empty()) {
+  });
+  if (active.empty()) {
     return;
   }
   if (!bound_) {
@@ -351,22 +413,28 @@ void Animation::pose() {
   }
   refreshBones();
   // Highest layer first; within a layer in clip order, so blends do not depend on the sort.
-  std::sort(active_.begin(), active_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int la = entries_[a].state->layer();
-    const int lb = entries_[b].state->layer();
-    return la != lb ? la > lb : a < b;
-  });
-  next_.clear();
-  for (std::uint32_t i : active_) {
-    const AnimationState& s = *entries_[i].state;
-    next_.push_back(Held{i, s.layer(), s.weight(), s.clipTime()});
+  if (active.size() > 1) {
+    std::sort(active.begin(), active.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const int la = slots_[a].state->layer();
+      const int lb = slots_[b].state->layer();
+      return la != lb ? la > lb : a < b;
+    });
+  }
+  std::vector<Held>& next = scratch.next;
+  next.clear();
+  for (std::uint32_t i : active) {
+    const AnimationState& s = *slots_[i].state;
+    next.push_back(Held{i, s.layer(), s.weight(), s.clipTime()});
   }
   // A pose that writes less than the one held back would leave some of that one's values in
   // the bones: those go in first.
-  if (heldPose_ != 0 && !covers()) {
+  if (heldPose_ != 0 && !covers(next)) {
     settleAll();
   }
-  held_ = next_;
+  held_.clear();
+  for (const Held& h : next) {
+    held_.push_back(h);
+  }
   if (boneRead_) {
     for (Binding& b : bindings_) {
       if (Transform* bone = b.bone.tryGet()) {
@@ -383,16 +451,15 @@ void Animation::pose() {
 // the state's weight over the sum of its layer's weights, which weights between kLeast and
 // kMost keep above 0. So a pose whose states include every state of the one held back, each with
 // such a weight, writes every property that one would, whatever the layers and weights.
-bool Animation::covers() const {
+bool Animation::covers(const std::vector<Held>& next) const {
   constexpr float kLeast = 1e-20f;
   constexpr float kMost = 1e10f;
-  if (std::any_of(next_.begin(), next_.end(),
+  if (std::any_of(next.begin(), next.end(),
                   [](const Held& n) { return !(n.weight >= kLeast && n.weight <= kMost); })) {
     return false;
   }
   return std::all_of(held_.begin(), held_.end(), [&](const Held& h) {
-    return std::any_of(next_.begin(), next_.end(),
-                       [&](const Held& n) { return n.entry == h.entry; });
+    return std::any_of(next.begin(), next.end(), [&](const Held& n) { return n.entry == h.entry; });
   });
 }
 

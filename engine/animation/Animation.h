@@ -100,6 +100,7 @@ class Animation : public Behaviour {
 
  private:
   friend class AnimationState;
+  friend class AnimationSystem;
   friend class BonePose;
 
   // The first bytes and the length of a name: equal for equal names, and for names of up to
@@ -116,9 +117,12 @@ class Animation : public Behaviour {
     std::unique_ptr<AnimationState> state;
     std::vector<std::uint32_t> bindings;  // per bone of the clip, an index into bindings_
     std::vector<std::int32_t> boneOf;     // per binding, its bone of the clip, or -1
-    // Of the state's name: a look-up by name reads the state and its clip only for a match
-    // of a long name.
+  };
+  // What a look-up by name reads of a state, kept with the Animation: the state itself is
+  // read only for a match (and its clip only for a long name).
+  struct Slot {
     NameKey nameKey;
+    AnimationState* state;
   };
   struct Binding {
     std::string path;
@@ -133,10 +137,20 @@ class Animation : public Behaviour {
     float weight;
     float clipTime;  // seconds
   };
+  // What each frame's pose makes and drops again, shared by the Animations of a thread.
+  struct Scratch;
+  static Scratch& scratch();
 
-  Entry* find(std::string_view name);
-  const Entry* find(std::string_view name) const;
+  AnimationState* find(std::string_view name) const;
+  Entry* findEntry(std::string_view name);
   Entry makeEntry(std::shared_ptr<const AnimationClip> clip);
+  // After a change of entries_: the states' places, the slots and the count of enabled ones.
+  void reindex();
+  // The state at index turned enabled or disabled.
+  void countEnabled(std::uint32_t index, bool enabled);
+  // Calls f with the index of each enabled state, in entry order.
+  template <class F>
+  void forEachEnabled(F&& f) const;
   void report(const std::string& what) const;
   void aimAll(AnimationState& target, float fadeLength, PlayMode mode);
   Ref<Transform> lookUp(const std::string& path) const;
@@ -146,38 +160,44 @@ class Animation : public Behaviour {
   void attach(std::uint32_t binding, Transform& bone);
   void refreshBones();
   void pose();
-  // Whether the pose next_ writes every bone property that held_ writes.
-  bool covers() const;
+  // Whether the pose next writes every bone property that held_ writes.
+  bool covers(const std::vector<Held>& next) const;
   // Every bone gets the poses held back for it.
   void settleAll();
   // Blends the held-back pose into one bone, as the frame that made it would have.
   void poseBone(std::uint32_t binding, Transform& bone) const;
 
+  // What a frame reads comes first, next to the component's own fields.
+  //
   // States of entries_ that are enabled, kept by the states themselves: a frame with none has
-  // nothing to move or pose, and reads no state. Declared before entries_, which outlives it
-  // otherwise while its states go.
-  std::size_t enabledStates_ = 0;
-  std::vector<std::shared_ptr<const AnimationClip>> clips_;
-  std::shared_ptr<const AnimationClip> clip_;
-  bool playAutomatically_ = true;
-  std::vector<Entry> entries_;
-
+  // nothing to move or pose, and the AnimationSystem does not read the Animation at all.
+  std::uint32_t enabledStates_ = 0;
+  // This Animation's place in the AnimationSystem's list of those with enabled states.
+  static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
+  std::uint32_t listedAt_ = kNotListed;
+  static constexpr std::size_t kInlineStates = 4;
+  SmallVector<Slot, kInlineStates> slots_;  // per entry
+  // Of the states with an index below 64, the enabled ones: while they are all the enabled
+  // states, a frame reads no other state.
+  std::uint64_t enabledLow_ = 0;
   AnimationSystem* system_;
-  bool bound_ = false;
-  std::vector<Binding> bindings_;
+  std::uint64_t made_ = 0;  // the order in which the world's Animations were made
   // Tracked::retirements() when the bones were last checked for ones destroyed.
   std::uint64_t bonesChecked_ = 0;
   // The pose held back, highest layer first, and its place in the world's order of poses (0
   // for none yet).
-  static constexpr std::size_t kInlineStates = 4;
-  SmallVector<Held, kInlineStates> held_;
+  static constexpr std::size_t kInlineHeld = 2;
+  SmallVector<Held, kInlineHeld> held_;
   std::uint64_t heldPose_ = 0;
+  bool bound_ = false;
   // A bone was read since the bones were last marked stale: the next pose marks them again.
   bool boneRead_ = true;
-  // Scratch of each frame, kept to spare allocations.
-  SmallVector<std::uint32_t, kInlineStates> active_;  // entries to blend, highest layer first
-  SmallVector<Held, kInlineStates> next_;             // the pose being made
-  SmallVector<std::uint32_t, kInlineStates> ending_;
+
+  bool playAutomatically_ = true;
+  std::vector<std::shared_ptr<const AnimationClip>> clips_;
+  std::shared_ptr<const AnimationClip> clip_;
+  std::vector<Entry> entries_;
+  std::vector<Binding> bindings_;
 };
 
 }  // namespace engine

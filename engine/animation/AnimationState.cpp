@@ -19,28 +19,13 @@ void AnimationState::operator delete(void* place, std::size_t size) {
 AnimationState::AnimationState(Animation& owner, std::shared_ptr<const AnimationClip> clip)
     : owner_(&owner), clip_(std::move(clip)), wrap_(clip_->wrapMode()) {}
 
-AnimationState::~AnimationState() {
-  if (enabled_) {
-    --owner_->enabledStates_;
-  }
-}
-
-void AnimationState::rebindOwner(Animation& owner) {
-  // A copy was never counted by the owner of its original.
-  owner_ = &owner;
-  if (enabled_) {
-    ++owner_->enabledStates_;
-  }
-}
+// The owner counts its states again whenever they change.
+AnimationState::~AnimationState() = default;
 
 void AnimationState::setEnabledFlag(bool enabled) {
   if (enabled != enabled_) {
     enabled_ = enabled;
-    if (enabled) {
-      ++owner_->enabledStates_;
-    } else {
-      --owner_->enabledStates_;
-    }
+    owner_->countEnabled(index_, enabled);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,11 +62,11 @@ class AnimationState {
  private:
   friend class Animation;
 
-  // Copies are made by their Animation only, which gives each its new owner at once.
+  // Copies are made by their Animation only, which gives each its new owner at once and
+  // counts them.
   AnimationState(const AnimationState&) = default;
-  void rebindOwner(Animation& owner);
   void start() { setEnabledFlag(true); }
-  // Every change of enabled_ goes through here: the owner counts its enabled states.
+  // Every change of enabled_ goes through here: the owner keeps track of its enabled states.
   void setEnabledFlag(bool enabled);
   // Disabled, rewound and weightless, aimed nowhere.
   void stop();
@@ -79,6 +80,7 @@ class AnimationState {
   bool accept(float value, const char* what) const;
 
   Animation* owner_;
+  std::uint32_t index_ = 0;  // in the owner's states, which the owner keeps up to date
   std::shared_ptr<const AnimationClip> clip_;
   WrapMode wrap_;
   int layer_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/animation/Animation.h"
@@ -19,18 +20,60 @@ AnimationSystem& AnimationSystem::of(World& world) {
 }
 
 void AnimationSystem::add(Animation& animation) {
-  animations_.emplace_back(animation);
+  animation.made_ = ++made_;
+}
+
+void AnimationSystem::remove(Animation& animation) {
+  if (animation.listedAt_ != Animation::kNotListed) {
+    playing_[animation.listedAt_] = nullptr;
+    animation.listedAt_ = Animation::kNotListed;
+  }
+}
+
+void AnimationSystem::wake(Animation& animation) {
+  if (animation.listedAt_ != Animation::kNotListed) {
+    return;
+  }
+  if (!playing_.empty() &&
+      (playing_.back() == nullptr || playing_.back()->made_ > animation.made_)) {
+    unsorted_ = true;
+  }
+  animation.listedAt_ = static_cast<std::uint32_t>(playing_.size());
+  playing_.push_back(&animation);
 }
 
 void AnimationSystem::animate(World& world) {
-  std::erase_if(animations_, [](const Ref<Animation>& a) { return !a; });
-  const float deltaTime = world.time().deltaTime();
-  for (const Ref<Animation>& a : animations_) {
-    Animation& animation = *a.tryGet();
-    if (animation.isActiveAndEnabled()) {
-      animation.advance(deltaTime);
+  if (unsorted_) {
+    std::erase(playing_, nullptr);
+    std::sort(playing_.begin(), playing_.end(),
+              [](const Animation* a, const Animation* b) { return a->made_ < b->made_; });
+    for (std::size_t i = 0; i < playing_.size(); ++i) {
+      playing_[i]->listedAt_ = static_cast<std::uint32_t>(i);
     }
+    unsorted_ = false;
   }
+  const float deltaTime = world.time().deltaTime();
+  // Moving an Animation on neither makes nor destroys one, nor enables a state: the list
+  // holds still while it runs, and closes its gaps behind it.
+  std::size_t kept = 0;
+  for (Animation* animation : playing_) {
+    if (animation == nullptr) {
+      continue;
+    }
+    if (animation->enabledStates_ > 0 && animation->isActiveAndEnabled()) {
+      animation->advance(deltaTime);
+    }
+    if (animation->enabledStates_ == 0) {
+      animation->listedAt_ = Animation::kNotListed;
+      continue;
+    }
+    if (animation->listedAt_ != kept) {
+      playing_[kept] = animation;
+      animation->listedAt_ = static_cast<std::uint32_t>(kept);
+    }
+    ++kept;
+  }
+  playing_.resize(kept);
 }
 
 BonePose& AnimationSystem::bonePose(Transform& bone) {

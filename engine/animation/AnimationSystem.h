@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -17,7 +16,8 @@ class Transform;
 // enabled on an active object, in creation order, by the frame's scaled time.
 //
 // The bones' poses are held back until a bone is read (see Animation), so a frame of models
-// whose bones nobody reads costs only the clips' times and weights.
+// whose bones nobody reads costs only the clips' times and weights. Animations with no enabled
+// state are not read at all.
 class AnimationSystem : public EngineSystem {
  public:
   AnimationSystem();
@@ -28,8 +28,11 @@ class AnimationSystem : public EngineSystem {
   // The world's animation system; the first call adds it.
   static AnimationSystem& of(World& world);
 
-  // Every Animation adds itself when it is made; destroyed ones drop out by themselves.
+  // Every Animation adds itself when it is made, and removes itself when it is destroyed.
   void add(Animation& animation);
+  void remove(Animation& animation);
+  // An Animation that has an enabled state again joins the pass; it leaves once it has none.
+  void wake(Animation& animation);
   void animate(World& world) override;
 
   // The pose source of a bone, made for its first Animation.
@@ -40,7 +43,11 @@ class AnimationSystem : public EngineSystem {
   std::uint64_t nextPose() { return ++poses_; }
 
  private:
-  std::vector<Ref<Animation>> animations_;
+  // The Animations with enabled states, in the order they were made once sorted; null for
+  // those destroyed since the last pass.
+  std::vector<Animation*> playing_;
+  bool unsorted_ = false;
+  std::uint64_t made_ = 0;  // Animations made in the world
   std::uint64_t poses_ = 0;
   std::vector<std::unique_ptr<BonePose>> bonePoses_;
 };
