@@ -1,7 +1,6 @@
 #include "engine/animation/Animation.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -74,13 +73,36 @@ void Animation::describe(ComponentTypeBuilder<Animation>& t) {
 
 // ---------------------------------------------------------------- clips and states
 
+namespace {
+
+// Up to 8 bytes, byte k in bits 8k to 8k+7, read in at most two loads.
+std::uint64_t packed(const char* bytes, std::size_t count) {
+  if (count >= 4) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, bytes, sizeof low);
+    std::memcpy(&high, bytes + count - 4, sizeof high);
+    return std::uint64_t{low} | std::uint64_t{high} << (8 * (count - 4));
+  }
+  if (count == 0) {
+    return 0;
+  }
+  auto at = [&](std::size_t k) {
+    return std::uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
+  };
+  return at(0) | at(count / 2) | at(count - 1);
+}
+
+}  // namespace
+
+// The first 15 bytes, then the length's low byte.
 Animation::NameKey Animation::keyOf(std::string_view name) {
-  std::array<char, 2 * sizeof(std::uint64_t)> bytes{};
-  name.copy(bytes.data(), kKeyedLength);
-  bytes.back() = static_cast<char>(name.size() & 0xff);
+  const std::size_t kept = std::min(name.size(), kKeyedLength);
+  const std::size_t head = std::min<std::size_t>(kept, 8);
   NameKey key;
-  std::memcpy(&key.head, bytes.data(), sizeof key.head);
-  std::memcpy(&key.tail, bytes.data() + sizeof key.head, sizeof key.tail);
+  key.head = packed(name.data(), head);
+  key.tail = packed(name.data() + head, kept - head) |
+             std::uint64_t{static_cast<unsigned char>(name.size() & 0xff)} << 56;
   return key;
 }
 
@@ -103,7 +125,7 @@ void Animation::reindex() {
 }
 
 void Animation::countEnabled(std::uint32_t index, bool enabled) {
-  if (index < 64) {
+  if (index < kMaskedStates) {
     enabledLow_ ^= std::uint64_t{1} << index;
   }
   if (!enabled) {
@@ -115,7 +137,7 @@ void Animation::countEnabled(std::uint32_t index, bool enabled) {
 
 template <class F>
 void Animation::forEachEnabled(F&& f) const {
-  if (static_cast<int>(enabledStates_) == std::popcount(enabledLow_)) {
+  if (slots_.size() <= kMaskedStates) {
     for (std::uint64_t rest = enabledLow_; rest != 0; rest &= rest - 1) {
       f(static_cast<std::uint32_t>(std::countr_zero(rest)));
     }

@@ -177,8 +177,9 @@ class Animation : public Behaviour {
   std::uint32_t listedAt_ = kNotListed;
   static constexpr std::size_t kInlineStates = 4;
   SmallVector<Slot, kInlineStates> slots_;  // per entry
-  // Of the states with an index below 64, the enabled ones: while they are all the enabled
-  // states, a frame reads no other state.
+  // Of the states with an index below kMaskedStates, the enabled ones: while there are no
+  // other states, a frame reads no state that is not enabled.
+  static constexpr std::size_t kMaskedStates = 64;
   std::uint64_t enabledLow_ = 0;
   AnimationSystem* system_;
   std::uint64_t made_ = 0;  // the order in which the world's Animations were made
