@@ -175,24 +175,25 @@ class Animation : public Behaviour {
   // This Animation's place in the AnimationSystem's list of those with enabled states.
   static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
   std::uint32_t listedAt_ = kNotListed;
-  static constexpr std::size_t kInlineStates = 4;
-  SmallVector<Slot, kInlineStates> slots_;  // per entry
+  static constexpr std::size_t kInlineStates = 3;  // as many as an animal's model has
+  SmallVector<Slot, kInlineStates> slots_;         // per entry
   // Of the states with an index below kMaskedStates, the enabled ones: while there are no
   // other states, a frame reads no state that is not enabled.
   static constexpr std::size_t kMaskedStates = 64;
   std::uint64_t enabledLow_ = 0;
   AnimationSystem* system_;
-  std::uint64_t made_ = 0;  // the order in which the world's Animations were made
   // Tracked::retirements() when the bones were last checked for ones destroyed.
   std::uint64_t bonesChecked_ = 0;
   // The pose held back, highest layer first, and its place in the world's order of poses (0
   // for none yet).
+  std::uint64_t heldPose_ = 0;
   static constexpr std::size_t kInlineHeld = 2;
   SmallVector<Held, kInlineHeld> held_;
-  std::uint64_t heldPose_ = 0;
   bool bound_ = false;
   // A bone was read since the bones were last marked stale: the next pose marks them again.
   bool boneRead_ = true;
+
+  std::uint64_t made_ = 0;  // the order in which the world's Animations were made
 
   bool playAutomatically_ = true;
   std::vector<std::shared_ptr<const AnimationClip>> clips_;

@@ -533,6 +533,71 @@ TEST_F(AnimationTest, StatesMoveOnThroughPausesCopiesAndClipChanges) {
   EXPECT_FALSE(copied.isPlaying("walk"));
 }
 
+TEST_F(AnimationTest, ModelsMoveOnInTheOrderTheyWereMadeWhenEverTheyStartPlaying) {
+  // Two Animations pose the same bone, each every property of it: the one made later writes
+  // last, whichever started first, and a destroyed one in between changes nothing.
+  SceneObject& animal = spawn("Wolf");
+  Animation& outer = animal.addComponent<Animation>();
+  outer.setClips({holding("outer", "Model/Bip01", {1, 0, 0})});
+  Animation& between = model({holding("between", "Bip01", {5, 0, 0})}, "Other");
+  SceneObject& m = spawn("Model", &animal);
+  Animation& inner = m.addComponent<Animation>();
+  inner.setClips({holding("inner", "Bip01", {2, 0, 0})});
+  engine::Transform& shared = bone(m, "Bip01");
+  bone(between.object(), "Bip01");
+
+  inner.play("inner");
+  between.play("between");
+  stepFrames(1);
+  EXPECT_EQ(shared.localPosition().x, 2.0f);
+  outer.play("outer");  // starts after the later-made inner
+  world.destroyNow(between.object());
+  stepFrames(1);
+  EXPECT_EQ(shared.localPosition().x, 2.0f);
+  inner.stop();
+  stepFrames(1);
+  EXPECT_EQ(shared.localPosition().x, 1.0f);
+  inner.play("inner");  // back after a frame out of the pass
+  stepFrames(1);
+  EXPECT_EQ(shared.localPosition().x, 2.0f);
+}
+
+TEST_F(AnimationTest, EveryEnabledStateMovesOnHoweverManyStatesAModelHas) {
+  // Up to 64 states the enabled ones are known without reading the others; beyond, each is
+  // read. A low and a high state on their own layers, a fade and a stop, either way.
+  for (int count : {3, 70}) {
+    SCOPED_TRACE(count);
+    Animation& a = model({}, "Model" + std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+      a.addClip(makeClip("c" + std::to_string(i), 10));
+    }
+    const std::string low = "c0";
+    const std::string high = "c" + std::to_string(count - 2);
+    const std::string last = "c" + std::to_string(count - 1);
+    a[high].setLayer(1);
+    a[last].setLayer(1);
+    a.play(low);
+    a.play(high);
+    stepFrames(6);
+    EXPECT_NEAR(a[low].time(), 0.1f, 1e-5);
+    EXPECT_NEAR(a[high].time(), 0.1f, 1e-5);
+
+    a.crossFade(last, 0.1f);  // fades high out in its layer, leaves low
+    stepFrames(6);
+    EXPECT_FALSE(a.isPlaying(high));
+    EXPECT_EQ(a[high].time(), 0.0f);
+    EXPECT_NEAR(a[last].weight(), 1.0f, 1e-5);
+    EXPECT_NEAR(a[low].time(), 0.2f, 1e-5);
+
+    a.stop(low);
+    a.stop(last);
+    EXPECT_FALSE(a.isPlaying());
+    stepFrames(1);
+    EXPECT_EQ(a[low].time(), 0.0f);
+    EXPECT_EQ(a[last].time(), 0.0f);
+  }
+}
+
 TEST_F(AnimationTest, BonesReadLateGetWhatBonesReadEveryFrameGet) {
   // Two twins driven alike, each an animal with an Animation of its own and one on its model,
   // both posing the same bones: one twin's bones are read after every frame, so each pose goes
