@@ -172,9 +172,8 @@ class Animation : public Behaviour {
   // States of entries_ that are enabled, kept by the states themselves: a frame with none has
   // nothing to move or pose, and the AnimationSystem does not read the Animation at all.
   std::uint32_t enabledStates_ = 0;
-  // This Animation's place in the AnimationSystem's list of those with enabled states.
-  static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
-  std::uint32_t listedAt_ = kNotListed;
+  // In the AnimationSystem's list of those with enabled states.
+  bool listed_ = false;
   static constexpr std::size_t kInlineStates = 3;  // as many as an animal's model has
   SmallVector<Slot, kInlineStates> slots_;         // per entry
   // Of the states with an index below kMaskedStates, the enabled ones: while there are no

@@ -24,39 +24,47 @@ void AnimationSystem::add(Animation& animation) {
 }
 
 void AnimationSystem::remove(Animation& animation) {
-  if (animation.listedAt_ != Animation::kNotListed) {
-    playing_[animation.listedAt_] = nullptr;
-    animation.listedAt_ = Animation::kNotListed;
+  if (!animation.listed_) {
+    return;
+  }
+  animation.listed_ = false;
+  auto same = [&](const Listed& l) { return l.animation == &animation; };
+  if (auto w = std::find_if(woken_.begin(), woken_.end(), same); w != woken_.end()) {
+    w->animation = nullptr;
+    return;
+  }
+  auto p = std::lower_bound(playing_.begin(), playing_.end(), animation.made_,
+                            [](const Listed& l, std::uint64_t made) { return l.made < made; });
+  if (p != playing_.end() && same(*p)) {
+    p->animation = nullptr;
   }
 }
 
 void AnimationSystem::wake(Animation& animation) {
-  if (animation.listedAt_ != Animation::kNotListed) {
-    return;
+  if (!animation.listed_) {
+    animation.listed_ = true;
+    woken_.push_back(Listed{animation.made_, &animation});
   }
-  if (!playing_.empty() &&
-      (playing_.back() == nullptr || playing_.back()->made_ > animation.made_)) {
-    unsorted_ = true;
-  }
-  animation.listedAt_ = static_cast<std::uint32_t>(playing_.size());
-  playing_.push_back(&animation);
 }
 
 void AnimationSystem::animate(World& world) {
-  if (unsorted_) {
-    std::erase(playing_, nullptr);
-    std::sort(playing_.begin(), playing_.end(),
-              [](const Animation* a, const Animation* b) { return a->made_ < b->made_; });
-    for (std::size_t i = 0; i < playing_.size(); ++i) {
-      playing_[i]->listedAt_ = static_cast<std::uint32_t>(i);
+  if (!woken_.empty()) {
+    auto earlier = [](const Listed& a, const Listed& b) { return a.made < b.made; };
+    std::sort(woken_.begin(), woken_.end(), earlier);
+    const auto middle = static_cast<std::ptrdiff_t>(playing_.size());
+    const bool after = playing_.empty() || playing_.back().made < woken_.front().made;
+    playing_.insert(playing_.end(), woken_.begin(), woken_.end());
+    if (!after) {
+      std::inplace_merge(playing_.begin(), playing_.begin() + middle, playing_.end(), earlier);
     }
-    unsorted_ = false;
+    woken_.clear();
   }
   const float deltaTime = world.time().deltaTime();
-  // Moving an Animation on neither makes nor destroys one, nor enables a state: the list
-  // holds still while it runs, and closes its gaps behind it.
+  // Animations that join meanwhile wait in woken_, and ones destroyed leave a gap: the list
+  // holds still while the pass runs, which closes the gaps behind it.
   std::size_t kept = 0;
-  for (Animation* animation : playing_) {
+  for (const Listed& l : playing_) {
+    Animation* animation = l.animation;
     if (animation == nullptr) {
       continue;
     }
@@ -64,12 +72,11 @@ void AnimationSystem::animate(World& world) {
       animation->advance(deltaTime);
     }
     if (animation->enabledStates_ == 0) {
-      animation->listedAt_ = Animation::kNotListed;
+      animation->listed_ = false;
       continue;
     }
-    if (animation->listedAt_ != kept) {
-      playing_[kept] = animation;
-      animation->listedAt_ = static_cast<std::uint32_t>(kept);
+    if (&playing_[kept] != &l) {
+      playing_[kept] = l;
     }
     ++kept;
   }

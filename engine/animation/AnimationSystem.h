@@ -43,11 +43,15 @@ class AnimationSystem : public EngineSystem {
   std::uint64_t nextPose() { return ++poses_; }
 
  private:
-  // The Animations with enabled states, in the order they were made once sorted; null for
-  // those destroyed since the last pass.
-  std::vector<Animation*> playing_;
-  bool unsorted_ = false;
-  std::uint64_t made_ = 0;  // Animations made in the world
+  // An Animation in the pass, with its place in the order they were made (so that keeping the
+  // order reads no Animation); null once destroyed.
+  struct Listed {
+    std::uint64_t made;
+    Animation* animation;
+  };
+  std::vector<Listed> playing_;  // in the order made
+  std::vector<Listed> woken_;    // joined since the last pass
+  std::uint64_t made_ = 0;       // Animations made in the world
   std::uint64_t poses_ = 0;
   std::vector<std::unique_ptr<BonePose>> bonePoses_;
 };

@@ -535,7 +535,7 @@ TEST_F(AnimationTest, StatesMoveOnThroughPausesCopiesAndClipChanges) {
 
 TEST_F(AnimationTest, ModelsMoveOnInTheOrderTheyWereMadeWhenEverTheyStartPlaying) {
   // Two Animations pose the same bone, each every property of it: the one made later writes
-  // last, whichever started first, and a destroyed one in between changes nothing.
+  // last, whichever started first, and destroyed ones in between change nothing.
   SceneObject& animal = spawn("Wolf");
   Animation& outer = animal.addComponent<Animation>();
   outer.setClips({holding("outer", "Model/Bip01", {1, 0, 0})});
@@ -552,6 +552,9 @@ TEST_F(AnimationTest, ModelsMoveOnInTheOrderTheyWereMadeWhenEverTheyStartPlaying
   EXPECT_EQ(shared.localPosition().x, 2.0f);
   outer.play("outer");  // starts after the later-made inner
   world.destroyNow(between.object());
+  Animation& brief = model({holding("brief", "Bip01", {7, 0, 0})}, "Brief");
+  brief.play("brief");  // gone before its first frame
+  world.destroyNow(brief.object());
   stepFrames(1);
   EXPECT_EQ(shared.localPosition().x, 2.0f);
   inner.stop();
