@@ -6,8 +6,8 @@
 //   BM_AnimChaseGrowth   that share per wolf at 100 and at 10,000 wolves, and their ratio
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +168,13 @@ void BM_AnimationPass(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationPass)->Unit(benchmark::kMicrosecond);
 
+// The time this thread has run: a loaded machine that takes the core away does not count.
+double threadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 // A chase scene with each wolf's model Animation at hand, as the chase keeps it.
 class AnimatedChase {
  public:
@@ -186,7 +193,7 @@ class AnimatedChase {
       scene_.reset();
     }
     scene_.frame();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (const Wolf& w : wolves_) {
       // The calls of a chasing wolf's step, in its order.
       Animation& m = *w.animation;
@@ -198,8 +205,7 @@ class AnimatedChase {
       m.play(w.move);
     }
     engine::AnimationSystem::of(scene_.world()).animate(scene_.world());
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-        .count();
+    return threadNanoseconds() - start;
   }
 
  private:

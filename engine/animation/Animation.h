@@ -174,7 +174,7 @@ class Animation : public Behaviour {
   std::uint32_t enabledStates_ = 0;
   // In the AnimationSystem's list of those with enabled states.
   bool listed_ = false;
-  static constexpr std::size_t kInlineStates = 3;  // as many as an animal's model has
+  static constexpr std::size_t kInlineStates = 5;  // as many as an animal has on its own object
   SmallVector<Slot, kInlineStates> slots_;         // per entry
   // Of the states with an index below kMaskedStates, the enabled ones: while there are no
   // other states, a frame reads no state that is not enabled.
