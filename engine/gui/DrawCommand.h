@@ -22,8 +22,9 @@ struct DrawCommand {
   Rect rect;
   Color color = Color::white();  // every tint already multiplied in
   Affine2D transform;
-  int depth = 0;          // immediate GUI only: higher depths are drawn first
-  bool retained = false;  // from a Text or Image component; drawn before the immediate GUI
+  int order = 0;          // the sort order of its canvas (UiCanvas): lower orders are drawn first
+  int depth = 0;          // immediate GUI only: higher depths are drawn first within an order
+  bool retained = false;  // from a Text or Image; drawn before the immediate GUI of its order
 
   // Texture: the part of the image drawn, as fractions of it, (0, 0) its top-left corner.
   std::shared_ptr<const Texture> texture;

@@ -81,6 +81,9 @@ std::string line(const DrawCommand& c) {
     s += " transform [" + number(m.m00) + ' ' + number(m.m01) + ' ' + number(m.m02) + "; " +
          number(m.m10) + ' ' + number(m.m11) + ' ' + number(m.m12) + ']';
   }
+  if (c.order != 0) {
+    s += " order " + std::to_string(c.order);
+  }
   return s;
 }
 
@@ -92,6 +95,9 @@ void DrawList::add(DrawCommand command) {
 
 void DrawList::sort() {
   auto before = [](const DrawCommand& a, const DrawCommand& b) {
+    if (a.order != b.order) {
+      return a.order < b.order;
+    }
     if (a.retained != b.retained) {
       return a.retained;
     }

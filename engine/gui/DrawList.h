@@ -14,9 +14,9 @@ class DrawList {
   void add(DrawCommand command);
   // A new default command at the end, to fill in where it lies.
   DrawCommand& append() { return commands_.emplace_back(); }
-  // Draw order: retained UI first, in the order it was added; then the immediate GUI from the
-  // highest depth to the lowest, so that a lower depth ends up on top. Equal depths keep the
-  // order of the calls.
+  // Draw order: by canvas sort order, the lowest first; within an order, retained UI first, in
+  // the order it was added, then the immediate GUI from the highest depth to the lowest, so
+  // that a lower depth ends up on top. Equal depths keep the order of the calls.
   void sort();
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -26,8 +26,8 @@ class DrawList {
   // One line per command, in draw order, e.g.
   //   gui 0 texture "banner" rect (512, 104, 256, 80) color (1, 1, 1, 1)
   //   ui text "V1.2" rect (10, 10, 200, 30) size 14 align UpperLeft color (0, 0, 0, 1)
-  // with " uv (...)", " opaque" and " transform [m00 m01 m02; m10 m11 m12]" added where they
-  // differ from the whole image, blending and the identity.
+  // with " uv (...)", " opaque", " transform [m00 m01 m02; m10 m11 m12]" and " order N" added
+  // where they differ from the whole image, blending, the identity and sort order 0.
   std::string dump() const;
 
  private:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/gui/UiCanvas.h"
 #include "engine/gui/UiGraphic.h"
 #include "engine/scene/World.h"
 
@@ -51,8 +52,10 @@ void Gui::runPass(World& world, const GuiEvent& event) {
   screenHeight_ = world.screen().height();
   beginPass(event);
   drawRetained(world);
+  // Only the passes that draw or press need to know where a behaviour lies.
+  const bool layered = isRepaint() || event.type == GuiEventType::MouseDown;
   world.forEachLiveBehaviour(ComponentType::kGuiPass, "guiPass", [&](Behaviour& b) {
-    beginBehaviour(b.handleId());
+    beginBehaviour(b.handleId(), layered ? UiCanvas::sortOrderOf(b.object()) : 0);
     b.guiPass();
   });
   endPass();
@@ -128,22 +131,40 @@ void Gui::beginPass(const GuiEvent& event) {
       event_.mousePosition = pointer_;
       break;
   }
-  beginBehaviour({});
+  beginBehaviour({}, 0);
 }
 
 void Gui::drawRetained(const World& world) {
-  if (!isRepaint()) {
+  const bool press = event_.type == GuiEventType::MouseDown;
+  if (!isRepaint() && !press) {
     return;
   }
+  // A press looks at the screen as it is now, so a dialogue shown this frame already covers.
+  DrawList& list = press ? scratch_ : drawList_;
+  scratch_.clear();
+  covers_.clear();
   for (const UiGraphic* graphic : world.componentsOfType<UiGraphic>()) {
     if (graphic->alive() && graphic->object().activeInHierarchy()) {
-      graphic->draw(drawList_);
+      graphic->draw(list);
+    }
+  }
+  if (press) {
+    for (const DrawCommand& c : scratch_.commands()) {
+      if (c.kind != DrawCommand::Kind::Text) {
+        covers_.push_back({c.rect, c.order});
+      }
     }
   }
 }
 
-void Gui::beginBehaviour(HandleId owner) {
+bool Gui::covered(Vector2 point) const {
+  return std::any_of(covers_.begin(), covers_.end(),
+                     [&](const Cover& c) { return c.order > order_ && c.rect.contains(point); });
+}
+
+void Gui::beginBehaviour(HandleId owner, int order) {
   owner_ = owner;
+  order_ = order;
   nextControl_ = 0;
   resetState();
 }
@@ -151,16 +172,19 @@ void Gui::beginBehaviour(HandleId owner) {
 void Gui::endPass() {
   switch (event_.type) {
     case GuiEventType::MouseDown:
-      // The topmost button under the press takes it: the lowest depth, then the last drawn.
+      // The topmost button under the press takes it: the highest order, then the lowest
+      // depth, then the last drawn.
       for (const Press& p : underPress_) {
         auto held = held_.find(finger_);
         if (held == held_.end()) {
           held_.emplace(finger_, p);
-        } else if (p.depth <= held->second.depth) {
+        } else if (p.order > held->second.order ||
+                   (p.order == held->second.order && p.depth <= held->second.depth)) {
           held->second = p;
         }
       }
       underPress_.clear();
+      covers_.clear();
       break;
     case GuiEventType::MouseUp:
       held_.erase(finger_);
@@ -222,8 +246,8 @@ bool Gui::button(const Rect& rect, const GuiContent& content, const GuiStyle& st
   const auto isThis = [&](const Press& p) { return p.id == id && p.rect == rect; };
   switch (event_.type) {
     case GuiEventType::MouseDown:
-      if (hits(rect, event_.mousePosition)) {
-        underPress_.push_back({id, rect, depth_});
+      if (hits(rect, event_.mousePosition) && !covered(event_.mousePosition)) {
+        underPress_.push_back({id, rect, order_, depth_});
       }
       return false;
     case GuiEventType::MouseUp: {
@@ -353,6 +377,7 @@ DrawCommand& Gui::add(DrawCommand::Kind kind, const Rect& rect, Color color) {
   c.rect = rect;
   c.color = color;
   c.transform = matrix_;
+  c.order = order_;
   c.depth = depth_;
   return c;
 }

@@ -35,9 +35,10 @@ enum class ScaleMode {
 // Every finger presses on its own, so one can hold a button while another taps a second one.
 // A button reports a finger's click once, in the pass of that finger's release, when it went
 // down inside the button and comes up inside it too. A press goes to the topmost button under
-// it (lowest depth; among equal depths the one drawn last). A finger taken away by a focus
-// loss clicks nothing. Only the repaint pass draws: its draw list stays readable until the
-// next repaint.
+// it, as drawn: the highest canvas sort order (see UiCanvas), then the lowest depth, then the
+// one drawn last; an image of a canvas over a button (a higher order) keeps the press from
+// it. A finger taken away by a focus loss clicks nothing. Only the repaint pass draws: its
+// draw list stays readable until the next repaint.
 class Gui : public EngineSystem {
  public:
   Gui();
@@ -109,9 +110,11 @@ class Gui : public EngineSystem {
   // guiPass, then endPass.
   void runPass(World& world, const GuiEvent& event);
   void beginPass(const GuiEvent& event);
-  // In the repaint pass, adds the Text and Image components of the active objects.
+  // In the repaint pass, adds the Text and Image components of the active objects; in a press
+  // pass, notes where their images lie.
   void drawRetained(const World& world);
-  void beginBehaviour(HandleId owner);
+  // `order` is the sort order of the behaviour's canvas.
+  void beginBehaviour(HandleId owner, int order);
   void endPass();
   void paintOverlays();
 
@@ -126,7 +129,13 @@ class Gui : public EngineSystem {
   struct Press {
     ControlId id;
     Rect rect;
+    int order = 0;
     int depth = 0;
+  };
+  // A retained image, which keeps presses from the buttons of lower orders.
+  struct Cover {
+    Rect rect;
+    int order = 0;
   };
   struct Shown {
     Rect rect;
@@ -135,6 +144,7 @@ class Gui : public EngineSystem {
 
   void resetState();
   bool hits(const Rect& rect, Vector2 point) const;
+  bool covered(Vector2 point) const;
   void drawControl(const Rect& rect, const GuiContent& content, const GuiStyle& style, bool hovered,
                    bool held);
   void addTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture, Rect uv,
@@ -146,6 +156,7 @@ class Gui : public EngineSystem {
   std::shared_ptr<const GuiSkin> defaultSkin_;
   std::shared_ptr<const GuiSkin> skin_;
   int depth_ = 0;
+  int order_ = 0;  // of the behaviour whose pass runs
   Color color_ = Color::white();
   Color contentColor_ = Color::white();
   Color backgroundColor_ = Color::white();
@@ -159,6 +170,8 @@ class Gui : public EngineSystem {
   std::map<int, Press> held_;        // each finger's button
   std::vector<Press> underPress_;    // buttons under the press, during its pass
   std::vector<Shown> shownButtons_;  // the buttons of the last repaint
+  std::vector<Cover> covers_;        // the retained images, during a press pass
+  DrawList scratch_;                 // where a press pass lays out the retained UI
 
   DrawList drawList_;
   std::vector<std::weak_ptr<GuiOverlay>> overlays_;

@@ -23,6 +23,7 @@ void Image::draw(DrawList& list) const {
   DrawCommand c;
   c.kind = sprite ? DrawCommand::Kind::Texture : DrawCommand::Kind::Rectangle;
   c.retained = true;
+  c.order = UiCanvas::sortOrderOf(object());
   c.rect = UiCanvas::placeOnScreen(object(), rect, anchor);
   c.color = color;
   c.texture = sprite;

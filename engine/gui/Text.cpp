@@ -31,6 +31,7 @@ void Text::draw(DrawList& list) const {
   DrawCommand c;
   c.kind = DrawCommand::Kind::Text;
   c.retained = true;
+  c.order = UiCanvas::sortOrderOf(object());
   c.rect = UiCanvas::placeOnScreen(object(), rect, anchor);
   c.color = color;
   c.text = text;

@@ -29,7 +29,10 @@ Vector2 liveScreen(World& world) {
 }  // namespace
 
 void UiCanvas::describe(ComponentTypeBuilder<UiCanvas>& t) {
-  t.name("UiCanvas").field("referenceSize", &UiCanvas::referenceSize).check(&UiCanvas::checkSize);
+  t.name("UiCanvas")
+      .field("referenceSize", &UiCanvas::referenceSize)
+      .field("sortOrder", &UiCanvas::sortOrder)
+      .check(&UiCanvas::checkSize);
 }
 
 void UiCanvas::checkSize() const {
@@ -63,6 +66,11 @@ Rect UiCanvas::placeOnScreen(const SceneObject& object, const Rect& rect, UiAnch
 float UiCanvas::scaleOnScreen(const SceneObject& object) {
   const Ref<UiCanvas> canvas = object.getComponentInParent<UiCanvas>(true);
   return canvas ? canvas->scale(liveScreen(object.world())) : 1.0f;
+}
+
+int UiCanvas::sortOrderOf(const SceneObject& object) {
+  const Ref<UiCanvas> canvas = object.getComponentInParent<UiCanvas>(true);
+  return canvas ? canvas->sortOrder : 0;
 }
 
 }  // namespace engine

@@ -16,7 +16,14 @@ class SceneObject;
 // screen or overlaps what it did not overlap, and it keeps its scaled distance from the point
 // its anchor names; a Stretch element covers the same fraction of the screen. Elements with no
 // canvas above them are placed in screen pixels as given.
-//   {"type": "UiCanvas", "referenceSize": [1280, 800]}
+//
+// Canvases are layered by `sortOrder`: everything below a canvas (its images, texts, buttons
+// and the immediate GUI of its behaviours) is drawn over every canvas of a lower order, and a
+// press goes to the highest order first; an image of a canvas also keeps a press that lands on
+// it from the buttons of lower orders. Equal orders share one layer, drawn as if there were no
+// canvas. What has no canvas above it, and the immediate GUI of behaviours outside canvases,
+// is in order 0.
+//   {"type": "UiCanvas", "referenceSize": [1280, 800], "sortOrder": 20}
 class UiCanvas : public Component {
  public:
   static void describe(ComponentTypeBuilder<UiCanvas>& t);
@@ -30,8 +37,11 @@ class UiCanvas : public Component {
   // text sizes take; 1 and the rectangle as given without a canvas on it or above it.
   static Rect placeOnScreen(const SceneObject& object, const Rect& rect, UiAnchor anchor);
   static float scaleOnScreen(const SceneObject& object);
+  // The sort order of the nearest canvas on `object` or above it; 0 without one.
+  static int sortOrderOf(const SceneObject& object);
 
   Vector2 referenceSize{1280, 800};
+  int sortOrder = 0;
 
  private:
   void checkSize() const;

@@ -7,8 +7,9 @@ namespace engine {
 class DrawList;
 
 // A retained UI element on a scene object. While its object is active, every repaint adds it
-// to the draw list, beneath the immediate GUI, in object creation order. Placement is a
-// screen-space rectangle in GUI pixels, origin top-left; there is no layout or canvas scaling.
+// to the draw list in object creation order, beneath the immediate GUI of its canvas's sort
+// order (see UiCanvas). Placement is a rectangle in GUI pixels, origin top-left, placed by the
+// canvas above it if there is one.
 class UiGraphic : public Component {
  public:
   virtual void draw(DrawList& list) const = 0;
