@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
+#include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
 using engine::DrawCommand;
@@ -174,6 +176,150 @@ TEST_F(UiCanvasSceneTest, WithoutACanvasAboveThemElementsKeepTheirPixels) {
       EXPECT_EQ(c.fontSize, 24);
     }
   }
+}
+
+// Draws one label in the immediate GUI, at its depth.
+class Note : public engine::Behaviour {
+ public:
+  static void describe(engine::ComponentTypeBuilder<Note>& t) { t.name("Note"); }
+  void guiPass() override {
+    engine::Gui& gui = engine::Gui::of(world());
+    gui.setDepth(depth);
+    gui.label(rect, engine::GuiContent(text));
+  }
+  std::string text;
+  Rect rect;
+  int depth = 0;
+};
+
+// A dialogue canvas made first, as a canvas that outlives scene loads is, and a full-screen
+// menu made after it whose PLAY button lies partly under the dialogue's OK button and partly
+// under its bare panel; a HUD note outside every canvas sits at the lowest depth.
+class UiCanvasOrderTest : public EngineFixture {
+ protected:
+  void build(int dialogueOrder) {
+    engine::SceneObject& dialogue = spawn("Dialogue");
+    dialogue.addComponent<engine::UiCanvas>().sortOrder = dialogueOrder;
+    picture(dialogue, "panel", {240, 160, 800, 480});
+    ok = &button(spawn("Ok", &dialogue), "OK", {300, 320, 320, 96});
+    note(spawn("DialogueNote", &dialogue), "dialogue note", {240, 560, 800, 60}, 0);
+    dialogueCanvas = &dialogue;
+
+    engine::SceneObject& menu = spawn("Menu");
+    roots = {&dialogue, &menu};
+    menu.addComponent<engine::UiCanvas>();
+    picture(spawn("Background", &menu), "background", {0, 0, 1280, 800});
+    play = &button(spawn("Play", &menu), "PLAY", {490, 280, 300, 80});
+    corner = &button(spawn("Corner", &menu), "CORNER", {40, 680, 200, 80});
+    engine::SceneObject& hud = spawn("Hud");
+    note(hud, "hud", {0, 0, 400, 40}, -5);
+    roots.push_back(&hud);
+    stepFrames(1);
+  }
+  void removeAll() {
+    for (engine::SceneObject* root : roots) {
+      world.destroyNow(*root);
+    }
+    roots.clear();
+    stepFrames(1);
+  }
+  void picture(engine::SceneObject& object, const std::string& name, Rect rect) {
+    auto& image = object.addComponent<engine::Image>();
+    image.sprite =
+        std::make_shared<const engine::Texture>(name, 1, 1, std::vector<std::uint8_t>(4, 255));
+    image.rect = rect;
+  }
+  Clicks& button(engine::SceneObject& object, const std::string& text, Rect rect) {
+    auto& b = object.addComponent<engine::Button>();
+    b.rect = rect;
+    b.text = text;
+    b.target = object;
+    b.operation = "hit";
+    return object.addComponent<Clicks>();
+  }
+  void note(engine::SceneObject& object, const std::string& text, Rect rect, int depth) {
+    auto& n = object.addComponent<Note>();
+    n.text = text;
+    n.rect = rect;
+    n.depth = depth;
+  }
+  // Each drawn picture's and text's name, in draw order.
+  std::vector<std::string> drawOrder() {
+    std::vector<std::string> names;
+    for (const DrawCommand& c : engine::Gui::of(world).drawList().commands()) {
+      if (c.kind == DrawCommand::Kind::Texture) {
+        names.push_back(c.texture->name());
+      } else if (c.kind == DrawCommand::Kind::Text) {
+        names.push_back(c.text);
+      }
+    }
+    return names;
+  }
+  void tapAt(Vector2 gui) {
+    const auto h = static_cast<float>(world.screen().height());
+    world.input().touchDown(0, {gui.x, h - gui.y});
+    stepFrames(1);
+    world.input().touchUp(0, {gui.x, h - gui.y});
+    stepFrames(1);
+  }
+  std::vector<engine::SceneObject*> roots;
+  engine::SceneObject* dialogueCanvas = nullptr;
+  Clicks* ok = nullptr;
+  Clicks* play = nullptr;
+  Clicks* corner = nullptr;
+};
+
+TEST_F(UiCanvasOrderTest, AHigherOrderedCanvasIsDrawnWholeOverLaterCanvasesAndTheImmediateGui) {
+  build(30);
+  EXPECT_EQ(drawOrder(), (std::vector<std::string>{"background", "PLAY", "CORNER", "hud", "panel",
+                                                   "OK", "dialogue note"}));
+}
+
+TEST_F(UiCanvasOrderTest, EqualOrdersKeepCreationOrderWithRetainedUiBeneathTheImmediateGui) {
+  build(0);
+  EXPECT_EQ(drawOrder(), (std::vector<std::string>{"panel", "background", "OK", "dialogue note",
+                                                   "PLAY", "CORNER", "hud"}));
+}
+
+TEST_F(UiCanvasOrderTest, ATapGoesToWhatIsDrawnOnTopThere) {
+  const struct {
+    const char* name;
+    int dialogueOrder;
+    bool dialogueShown;
+    Vector2 at;
+    int ok, play, corner;
+  } cases[] = {
+      {"OK over PLAY", 30, true, {560, 340}, 1, 0, 0},
+      {"the bare panel over PLAY", 30, true, {700, 300}, 0, 0, 0},
+      {"CORNER, outside the panel", 30, true, {100, 700}, 0, 0, 1},
+      {"PLAY once the dialogue is hidden", 30, false, {560, 340}, 0, 1, 0},
+      {"equal orders: PLAY, drawn last", 0, true, {560, 340}, 0, 1, 0},
+      {"equal orders: the panel does not cover PLAY", 0, true, {700, 300}, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(c.dialogueOrder);
+    dialogueCanvas->setActive(c.dialogueShown);
+    stepFrames(1);
+    tapAt(c.at);
+    EXPECT_EQ(ok->count, c.ok);
+    EXPECT_EQ(play->count, c.play);
+    EXPECT_EQ(corner->count, c.corner);
+    removeAll();
+  }
+}
+
+TEST_F(UiCanvasOrderTest, ADialogueShownInTheFrameOfAPressAlreadyKeepsItFromTheButtonsBeneath) {
+  build(30);
+  dialogueCanvas->setActive(false);
+  stepFrames(1);
+  const auto h = static_cast<float>(world.screen().height());
+  dialogueCanvas->setActive(true);
+  world.input().touchDown(0, {700, h - 300});
+  stepFrames(1);
+  world.input().touchUp(0, {700, h - 300});
+  stepFrames(1);
+  EXPECT_EQ(play->count, 0);
 }
 
 }  // namespace
