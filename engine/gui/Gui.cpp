@@ -62,10 +62,11 @@ void Gui::runPass(World& world, const GuiEvent& event) {
 }
 
 bool Gui::buttonAt(Vector2 point) const {
-  return std::any_of(shownButtons_.begin(), shownButtons_.end(), [&](const Shown& b) {
-    const std::optional<Affine2D> toGui = b.matrix.inverse();
-    return toGui && b.rect.contains(toGui->apply(point));
-  });
+  return covered(point, 0) ||
+         std::any_of(shownButtons_.begin(), shownButtons_.end(), [&](const Shown& b) {
+           const std::optional<Affine2D> toGui = b.matrix.inverse();
+           return toGui && b.rect.contains(toGui->apply(point)) && !covered(point, b.order);
+         });
 }
 
 namespace {
@@ -148,18 +149,16 @@ void Gui::drawRetained(const World& world) {
       graphic->draw(list);
     }
   }
-  if (press) {
-    for (const DrawCommand& c : scratch_.commands()) {
-      if (c.kind != DrawCommand::Kind::Text) {
-        covers_.push_back({c.rect, c.order});
-      }
+  for (const DrawCommand& c : list.commands()) {  // the repaint's list holds only these yet
+    if (c.kind != DrawCommand::Kind::Text) {
+      covers_.push_back({c.rect, c.order});
     }
   }
 }
 
-bool Gui::covered(Vector2 point) const {
+bool Gui::covered(Vector2 point, int order) const {
   return std::any_of(covers_.begin(), covers_.end(),
-                     [&](const Cover& c) { return c.order > order_ && c.rect.contains(point); });
+                     [&](const Cover& c) { return c.order > order && c.rect.contains(point); });
 }
 
 void Gui::beginBehaviour(HandleId owner, int order) {
@@ -184,7 +183,6 @@ void Gui::endPass() {
         }
       }
       underPress_.clear();
-      covers_.clear();
       break;
     case GuiEventType::MouseUp:
       held_.erase(finger_);
@@ -246,7 +244,7 @@ bool Gui::button(const Rect& rect, const GuiContent& content, const GuiStyle& st
   const auto isThis = [&](const Press& p) { return p.id == id && p.rect == rect; };
   switch (event_.type) {
     case GuiEventType::MouseDown:
-      if (hits(rect, event_.mousePosition) && !covered(event_.mousePosition)) {
+      if (hits(rect, event_.mousePosition) && !covered(event_.mousePosition, order_)) {
         underPress_.push_back({id, rect, order_, depth_});
       }
       return false;
@@ -259,7 +257,7 @@ bool Gui::button(const Rect& rect, const GuiContent& content, const GuiStyle& st
           std::any_of(held_.begin(), held_.end(), [&](const auto& h) { return isThis(h.second); });
       const bool hovered = std::any_of(down_.begin(), down_.end(),
                                        [&](const auto& d) { return hits(rect, d.second); });
-      shownButtons_.push_back({rect, matrix_});
+      shownButtons_.push_back({rect, matrix_, order_});
       drawControl(rect, content, style, !held && hovered, held);
       return false;
     }

@@ -58,7 +58,7 @@ class Gui : public EngineSystem {
   const GuiSkin& skin() const { return *skin_; }
   // Null goes back to the default skin.
   void setSkin(std::shared_ptr<const GuiSkin> skin);
-  // A lower depth draws over a higher one, across behaviours.
+  // A lower depth draws over a higher one, across the behaviours of one canvas sort order.
   int depth() const { return depth_; }
   void setDepth(int depth) { depth_ = depth; }
   // Tints everything drawn.
@@ -101,8 +101,9 @@ class Gui : public EngineSystem {
 
   // The last repaint's draw commands, in draw order.
   const DrawList& drawList() const { return drawList_; }
-  // Whether the last repaint showed a button at the point (GUI pixels): a finger that goes
-  // down there presses that button, so the touch controls leave it alone.
+  // Whether a finger that goes down at the point (GUI pixels) is the GUI's, by the last
+  // repaint: a button there takes it, or an image of a canvas raised over order 0 (a
+  // dialogue's panel) keeps it. The touch controls leave such a press alone.
   bool buttonAt(Vector2 point) const;
 
  private:
@@ -110,8 +111,8 @@ class Gui : public EngineSystem {
   // guiPass, then endPass.
   void runPass(World& world, const GuiEvent& event);
   void beginPass(const GuiEvent& event);
-  // In the repaint pass, adds the Text and Image components of the active objects; in a press
-  // pass, notes where their images lie.
+  // In the repaint pass, adds the Text and Image components of the active objects; in that
+  // pass and a press pass, notes where their images lie.
   void drawRetained(const World& world);
   // `order` is the sort order of the behaviour's canvas.
   void beginBehaviour(HandleId owner, int order);
@@ -140,11 +141,13 @@ class Gui : public EngineSystem {
   struct Shown {
     Rect rect;
     Affine2D matrix;
+    int order = 0;
   };
 
   void resetState();
   bool hits(const Rect& rect, Vector2 point) const;
-  bool covered(Vector2 point) const;
+  // Whether an image of a higher order than `order` lies at the point.
+  bool covered(Vector2 point, int order) const;
   void drawControl(const Rect& rect, const GuiContent& content, const GuiStyle& style, bool hovered,
                    bool held);
   void addTexture(const Rect& rect, const std::shared_ptr<const Texture>& texture, Rect uv,
@@ -170,7 +173,7 @@ class Gui : public EngineSystem {
   std::map<int, Press> held_;        // each finger's button
   std::vector<Press> underPress_;    // buttons under the press, during its pass
   std::vector<Shown> shownButtons_;  // the buttons of the last repaint
-  std::vector<Cover> covers_;        // the retained images, during a press pass
+  std::vector<Cover> covers_;        // the retained images of the last press or repaint
   DrawList scratch_;                 // where a press pass lays out the retained UI
 
   DrawList drawList_;

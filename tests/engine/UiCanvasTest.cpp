@@ -282,25 +282,31 @@ TEST_F(UiCanvasOrderTest, EqualOrdersKeepCreationOrderWithRetainedUiBeneathTheIm
 }
 
 TEST_F(UiCanvasOrderTest, ATapGoesToWhatIsDrawnOnTopThere) {
+  // `guiTakes`: whether the touch controls must leave a finger there to the GUI.
   const struct {
     const char* name;
     int dialogueOrder;
     bool dialogueShown;
     Vector2 at;
+    bool guiTakes;
     int ok, play, corner;
   } cases[] = {
-      {"OK over PLAY", 30, true, {560, 340}, 1, 0, 0},
-      {"the bare panel over PLAY", 30, true, {700, 300}, 0, 0, 0},
-      {"CORNER, outside the panel", 30, true, {100, 700}, 0, 0, 1},
-      {"PLAY once the dialogue is hidden", 30, false, {560, 340}, 0, 1, 0},
-      {"equal orders: PLAY, drawn last", 0, true, {560, 340}, 0, 1, 0},
-      {"equal orders: the panel does not cover PLAY", 0, true, {700, 300}, 0, 1, 0},
+      {"OK over PLAY", 30, true, {560, 340}, true, 1, 0, 0},
+      {"the bare panel over PLAY", 30, true, {700, 300}, true, 0, 0, 0},
+      {"the bare panel over nothing", 30, true, {260, 600}, true, 0, 0, 0},
+      {"CORNER, outside the panel", 30, true, {100, 700}, true, 0, 0, 1},
+      {"the background outside the panel", 30, true, {100, 400}, false, 0, 0, 0},
+      {"PLAY once the dialogue is hidden", 30, false, {560, 340}, true, 0, 1, 0},
+      {"equal orders: PLAY, drawn last", 0, true, {560, 340}, true, 0, 1, 0},
+      {"equal orders: the panel does not cover PLAY", 0, true, {700, 300}, true, 0, 1, 0},
+      {"equal orders: the bare panel is no button", 0, true, {260, 600}, false, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     build(c.dialogueOrder);
     dialogueCanvas->setActive(c.dialogueShown);
     stepFrames(1);
+    EXPECT_EQ(engine::Gui::of(world).buttonAt(c.at), c.guiTakes);
     tapAt(c.at);
     EXPECT_EQ(ok->count, c.ok);
     EXPECT_EQ(play->count, c.play);
