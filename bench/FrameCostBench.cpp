@@ -4,7 +4,8 @@
 //                         loop of virtual step() calls over the same objects
 //   BM_ChaseStepRatio/N   the chase steps of N wolves (turn, move, follow the ground) with the
 //                         physics step that applies their moves, against the same arithmetic
-//                         over a plain array of structs
+//                         over a plain array of structs; step_ns and physics_ns split the
+//                         engine's side
 //   BM_ChaseFrame/N       a whole headless frame with N chasing wolves and the archer
 //   BM_ChaseGrowth        the cost per wolf of a frame at 100 and at 10,000 wolves (over the
 //                         frame without wolves), and their ratio
@@ -92,7 +93,8 @@ void BM_ChaseStepRatio(benchmark::State& state) {
   std::vector<PlainWolf> plain = starts;
   const float speed = scene.chasers().front()->localSpeed;
   const float dt = static_cast<float>(kFrame);
-  double engineNs = 0;
+  double stepNs = 0;
+  double physicsNs = 0;
   double plainNs = 0;
   int frame = 0;
   for (auto _ : state) {
@@ -100,12 +102,12 @@ void BM_ChaseStepRatio(benchmark::State& state) {
       scene.reset();
       plain = starts;
     }
-    engineNs += nanoseconds([&] {
+    stepNs += nanoseconds([&] {
       for (MarineTroopHitDownToRun* c : scene.chasers()) {
         c->step();
       }
-      physics.physicsStep(world);
     });
+    physicsNs += nanoseconds([&] { physics.physicsStep(world); });
     plainNs += nanoseconds([&] {
       for (PlainWolf& w : plain) {
         // A chasing wolf turns and follows the ground twice a frame: once in its approach,
@@ -124,8 +126,21 @@ void BM_ChaseStepRatio(benchmark::State& state) {
     });
   }
   benchmark::DoNotOptimize(plain.data());
+  {
+    const std::uint64_t before = engine::Transform::changes();
+    for (MarineTroopHitDownToRun* c : scene.chasers()) {
+      c->step();
+    }
+    const std::uint64_t mid = engine::Transform::changes();
+    physics.physicsStep(world);
+    state.counters["dbg_step_changes"] = static_cast<double>(mid - before) / n;
+    state.counters["dbg_phys_changes"] = static_cast<double>(engine::Transform::changes() - mid) / n;
+  }
   const double items = static_cast<double>(state.iterations()) * n;
+  const double engineNs = stepNs + physicsNs;
   state.counters["engine_ns"] = engineNs / items;
+  state.counters["step_ns"] = stepNs / items;
+  state.counters["physics_ns"] = physicsNs / items;
   state.counters["plain_ns"] = plainNs / items;
   state.counters["ratio"] = engineNs / plainNs;
 }

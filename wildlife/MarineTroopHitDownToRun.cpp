@@ -208,9 +208,11 @@ void MarineTroopHitDownToRun::ReloadAnimStop() {
 void MarineTroopHitDownToRun::turnTowardPlayer() {
   const Quaternion look =
       Quaternion::lookRotation(player->position() - _me->position(), Vector3::up());
-  _me->setRotation(
-      Quaternion::slerp(_me->rotation(), look, kTurnRate * world().time().deltaTime()));
-  _me->setEulerAngles({0, _me->eulerAngles().y, 0});
+  engine::Transform& me = *_me;
+  // Only the yaw of the slerped rotation is kept, so it is read back without being set.
+  const Quaternion turned = me.rotationAfterSet(
+      Quaternion::slerp(me.rotation(), look, kTurnRate * world().time().deltaTime()));
+  me.setEulerAngles({0, turned.toEuler().y, 0});
 }
 
 void MarineTroopHitDownToRun::runOverGround(float dt) {

@@ -43,33 +43,34 @@ class MarineTroopHitDownToRun : public engine::Behaviour, public MarineTroopHitD
   // Timed: this animal's first-contact pause is over.
   void ReloadAnimStop();
 
-  float healthDecrease = 0;  // player health taken in every attacking frame
-  float attackDist = 5;      // metres; reach at or below this distance from the archer
-  float reloadDistance = 5;
+  // What every chasing frame reads comes first, in as few cache lines as it fits.
+  float attackDist = 5;  // metres; reach at or below this distance from the archer
+  float localSpeed = 5;  // metres per second along the forward axis
   engine::Ref<engine::Transform> player;
+  engine::Ref<engine::Transform> _me;  // measured and turned; the own transform when unset
+  engine::Ref<engine::Transform> model;
+  engine::Ref<engine::Transform> zombieForDist;
   Clip moveAnim;
   Clip attackAnim;
+  float tempspeed = 0;
+  std::int32_t zombieActivationDistance = 60;  // metres around zombieForDist
+  bool isEnemyReloadComplete = false;  // this animal has taken its first-contact pause
+  bool attack = false;
+  bool isZombieRun = false;
+  bool isZombieHit = false;
+  bool isDrawBloodTexture = false;
+  bool checkAudio = true;
+  float healthDecrease = 0;  // player health taken in every attacking frame
+  float reloadDistance = 5;
   Clip idleAnim;
   Sound zombieFootStep;
   Sound zombieAttack1;
   Sound zombieAttack2;
   Sound playerHit1;
   Sound playerHit2;
-  engine::Ref<engine::Transform> model;
-  engine::Ref<engine::Transform> _me;  // measured and turned; the own transform when unset
-  engine::Ref<engine::Transform> zombieForDist;
   engine::Ref<engine::Transform> playerForDist;
-  float tempspeed = 0;
-  std::int32_t zombieActivationDistance = 60;  // metres around zombieForDist
-  float localSpeed = 5;                        // metres per second along the forward axis
-  bool isZombieHit = false;
-  bool isZombieRun = false;
-  bool isDrawBloodTexture = false;
-  bool isEnemyReloadComplete = false;  // this animal has taken its first-contact pause
-  bool checkAudio = true;
   float time = 0;
   float alpha = 0;
-  bool attack = false;
   float damage = 0.5f;
 
  private:

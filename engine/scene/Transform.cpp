@@ -59,14 +59,20 @@ Transform::~Transform() {
 
 void Transform::setPosition(Vector3 p) {
   settle();
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  changed();
+  assign(localPosition_, parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(Quaternion q) {
   settle();
-  localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-  changed();
+  assign(localRotation_, (parent_ ? parent_->rotation().inverse() * q : q).normalized());
+}
+
+Quaternion Transform::rotationAfterSet(Quaternion q) const {
+  if (parent_ == nullptr) {
+    return q.normalized();
+  }
+  const Quaternion above = parent_->rotation();
+  return above * (above.inverse() * q).normalized();
 }
 
 // Depth first, parents before children, without a call per level: trees of any depth.

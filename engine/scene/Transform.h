@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -65,8 +66,7 @@ class Transform : public Tracked {
   }
   void setLocalPosition(Vector3 p) {
     settle();
-    localPosition_ = p;
-    changed();
+    assign(localPosition_, p);
   }
   Quaternion localRotation() const {
     settle();
@@ -74,8 +74,7 @@ class Transform : public Tracked {
   }
   void setLocalRotation(Quaternion q) {
     settle();
-    localRotation_ = q.normalized();
-    changed();
+    assign(localRotation_, q.normalized());
   }
   Vector3 localScale() const {
     settle();
@@ -83,8 +82,7 @@ class Transform : public Tracked {
   }
   void setLocalScale(Vector3 s) {
     settle();
-    localScale_ = s;
-    changed();
+    assign(localScale_, s);
   }
   Vector3 localEulerAngles() const { return localRotation().toEuler(); }
   void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::fromEuler(degrees)); }
@@ -100,6 +98,9 @@ class Transform : public Tracked {
     return worldRotation_;
   }
   void setRotation(Quaternion q);
+  // What rotation() reads back after setRotation(q), without setting it: q as the parent's
+  // space stores it, turned back into the world.
+  Quaternion rotationAfterSet(Quaternion q) const;
   Vector3 eulerAngles() const { return rotation().toEuler(); }
   void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::fromEuler(degrees)); }
   // Scale as seen in the world; exact when no parent combines rotation with uneven scale.
@@ -173,6 +174,15 @@ class Transform : public Tracked {
   friend class SceneObject;
   friend class World;
   void detachFromParent();
+  // A write that leaves the local pose bit for bit as it was is no change: world poses stay
+  // and no watcher is told. Bits, not ==, so that a zero changing its sign still counts.
+  template <class T>
+  void assign(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) != 0) {
+      field = value;
+      changed();
+    }
+  }
   // After any change of the local pose or the parent: the world pose of this transform and
   // those below it is read again when next asked for.
   void changed() {

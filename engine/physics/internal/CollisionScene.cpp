@@ -35,7 +35,7 @@ constexpr float kTerrainSlack = 1e-5f;  // a terrain reaches this fraction of it
                                         // its edges, so rays along its far edges meet it
 constexpr float kBoxMargin = 0.001f;    // metres of rounding at a box's edges, inside its faces
 constexpr int kReinsertLevels = 4;      // tree levels above a moved leaf that it is put back from
-constexpr float kLooseBox = 0.5f;       // metres a collision object's box in the tree reaches
+constexpr float kLooseBox = 1.0f;       // metres a collision object's box in the tree reaches
                                         // past its shape, so a small move leaves the tree be
 
 btVector3 bt(Vector3 v) {
@@ -88,33 +88,23 @@ struct CollisionScene::Impl final : TransformWatcher {
   static constexpr std::size_t kNearLinks = 4;  // chain links kept in the entry itself
 
   struct Entry {
-    // What every sync reads, together at the front.
+    // What a move and a sync read lie together at the front, in as few cache lines as they
+    // fit: with many colliders moving each frame, every line an entry spans is a miss.
     bool queued = false;  // to be looked at
     bool listed = false;  // in `dirty` (perhaps looked at already, by sync(collider))
+    bool inWorld = false;
+    bool specKnown = false;
+    bool reported = false;  // the current problem has been logged
+    bool terrainListed = false;
     Collider* collider = nullptr;
     const Transform* transform = nullptr;
     std::size_t links = 0;  // transforms from the collider's up to the root
-    std::array<Link, kNearLinks> near{};
-    Shape spec;
-    bool specKnown = false;
     // Transform::changes() when the chain was last read: while it is the same, no transform
     // anywhere has moved, so the chain need not be read again.
     std::uint64_t chainRead = ~std::uint64_t{0};
-
-    std::vector<Link> far;  // links beyond the near ones
-    btCollisionObject object;
-    std::unique_ptr<btCollisionShape> shape;
-    std::shared_ptr<const TerrainData> terrain;  // the data the height field was built from
-    std::vector<float> heights;                  // metres, for the height field
-    Built built;
-    bool inWorld = false;
-    bool reported = false;  // the current problem has been logged
-    bool terrainListed = false;
     std::size_t dirtySlot = 0;         // its place in `dirty` while listed
     Entry* nextOnTransform = nullptr;  // the next collider of the same object
-
-    // Rays meet this height field through marchTerrain, not through Bullet.
-    bool marched() const { return terrainListed && built.kind == Kind::Terrain; }
+    std::unique_ptr<btCollisionShape> shape;
 
     // While in the world: the box the tree holds for it (loose: its shape's box widened by
     // kLooseBox, set again only when the shape's box leaves it) ...
@@ -124,6 +114,18 @@ struct CollisionScene::Impl final : TransformWatcher {
     // which the world's bounds are taken, so that they do not depend on the loose boxes.
     btVector3 leafMin{0, 0, 0};
     btVector3 leafMax{0, 0, 0};
+
+    Built built;
+    Shape spec;
+    std::array<Link, kNearLinks> near{};
+    btCollisionObject object;
+
+    std::vector<Link> far;                       // links beyond the near ones
+    std::shared_ptr<const TerrainData> terrain;  // the data the height field was built from
+    std::vector<float> heights;                  // metres, for the height field
+
+    // Rays meet this height field through marchTerrain, not through Bullet.
+    bool marched() const { return terrainListed && built.kind == Kind::Terrain; }
   };
 
   // The bounds of every collision object in the world, as the union of their leaf boxes; taken
@@ -149,7 +151,7 @@ struct CollisionScene::Impl final : TransformWatcher {
   // The box of the shape where it is now, grown by the contact threshold, as Bullet's own
   // update of a moved collision object's box computes it.
   static void movedBox(const Entry& e, btVector3& lo, btVector3& hi) {
-    e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), lo, hi);
+    e.shape->getAabb(e.object.getWorldTransform(), lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
     lo -= threshold;
@@ -316,6 +318,17 @@ struct CollisionScene::Impl final : TransformWatcher {
       e.listed = true;
       e.dirtySlot = dirty.size();
       dirty.push_back(&e);
+    }
+  }
+
+  // An entry brought up to date on its own leaves the queue at once; its place is left empty,
+  // so that the next sync neither looks at it nor counts it.
+  void unlist(Entry& e) {
+    e.queued = false;
+    if (e.listed) {
+      dirty[e.dirtySlot] = nullptr;
+      e.listed = false;
+      ++dirtyHoles;
     }
   }
 
@@ -742,6 +755,7 @@ struct CollisionScene::Impl final : TransformWatcher {
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
   std::vector<std::unique_ptr<Entry>> entries;
   std::vector<Entry*> dirty;     // entries to look at before the next query
+  std::size_t dirtyHoles = 0;    // places in `dirty` left empty
   std::vector<Entry*> terrains;  // looked at before every query: their data may be swapped
   std::uint64_t shapeEditsSeen = ~std::uint64_t{0};
   mutable Bounds bounds;
@@ -784,7 +798,7 @@ void CollisionScene::remove(Collider& collider) {
   // Its place in the queue is left empty: no list is searched, so tearing a scene down stays
   // linear.
   if (gone->listed) {
-    impl_->dirty[gone->dirtySlot] = nullptr;
+    impl_->unlist(*gone);
   }
   if (gone->terrainListed) {
     std::erase(impl_->terrains, gone);
@@ -823,7 +837,7 @@ void CollisionScene::sync() {
   }
   // Entries are looked at in the order of the list of all, as a full pass would: a long queue
   // by going down that list, a short one sorted.
-  const bool walkAll = impl.dirty.size() * 8 > impl.entries.size();
+  const bool walkAll = (impl.dirty.size() - impl.dirtyHoles) * 8 > impl.entries.size();
   if (!walkAll) {
     std::erase_if(impl.dirty, [](Impl::Entry* e) {
       if (e == nullptr) {
@@ -858,11 +872,12 @@ void CollisionScene::sync() {
     }
   }
   impl.dirty.clear();
+  impl.dirtyHoles = 0;
 }
 
 void CollisionScene::sync(Collider& collider) {
   Impl::Entry& e = impl_->entry(collider);
-  e.queued = false;
+  impl_->unlist(e);
   impl_->syncEntry(e);
 }
 
@@ -872,7 +887,7 @@ void CollisionScene::sync(const Transform& transform) {
   }
   for (auto* e = static_cast<Impl::Entry*>(transform.watchData()); e != nullptr;
        e = e->nextOnTransform) {
-    e->queued = false;
+    impl_->unlist(*e);
     impl_->syncEntry(*e);
   }
 }
