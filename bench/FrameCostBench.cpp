@@ -126,16 +126,6 @@ void BM_ChaseStepRatio(benchmark::State& state) {
     });
   }
   benchmark::DoNotOptimize(plain.data());
-  {
-    const std::uint64_t before = engine::Transform::changes();
-    for (MarineTroopHitDownToRun* c : scene.chasers()) {
-      c->step();
-    }
-    const std::uint64_t mid = engine::Transform::changes();
-    physics.physicsStep(world);
-    state.counters["dbg_step_changes"] = static_cast<double>(mid - before) / n;
-    state.counters["dbg_phys_changes"] = static_cast<double>(engine::Transform::changes() - mid) / n;
-  }
   const double items = static_cast<double>(state.iterations()) * n;
   const double engineNs = stepNs + physicsNs;
   state.counters["engine_ns"] = engineNs / items;

@@ -54,7 +54,7 @@ class MarineTroopHitDownToRun : public engine::Behaviour, public MarineTroopHitD
   Clip attackAnim;
   float tempspeed = 0;
   std::int32_t zombieActivationDistance = 60;  // metres around zombieForDist
-  bool isEnemyReloadComplete = false;  // this animal has taken its first-contact pause
+  bool isEnemyReloadComplete = false;          // this animal has taken its first-contact pause
   bool attack = false;
   bool isZombieRun = false;
   bool isZombieHit = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "engine/physics/Collider.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/internal/CollisionScene.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -121,7 +123,9 @@ void PhysicsWorld::physicsStep(World& world) {
     bodyHoles_ = 0;
   }
   const float dt = world.time().deltaTime();
-  for (Rigidbody* body : bodies_) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    prefetchBodies(i);
+    Rigidbody* body = bodies_[i];
     if (body != nullptr && body->alive() && body->object().activeInHierarchy()) {
       stepBody(*body, dt);
     }
@@ -210,6 +214,31 @@ void PhysicsWorld::stepBody(Rigidbody& body, float dt) {
   if (offset != Vector3::zero()) {
     t.setPosition(t.position() + offset);
     resync();
+  }
+}
+
+// Each body's memory lies apart from the next one's, so a step over many bodies would wait for
+// every line it reads. The lines are asked for a few bodies ahead instead, in stages, as each
+// stage reads a pointer that the one before fetched: the body, its object, its colliders.
+void PhysicsWorld::prefetchBodies(std::size_t next) const {
+  constexpr std::size_t kBodyAhead = 12;
+  constexpr std::size_t kObjectAhead = 8;
+  constexpr std::size_t kCollidersAhead = 4;
+  constexpr std::size_t kLine = 64;  // bytes
+  const auto fetch = [](const void* start, std::size_t bytes) {
+    const auto* p = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < bytes; at += kLine) {
+      __builtin_prefetch(p + at);
+    }
+  };
+  if (next + kBodyAhead < bodies_.size()) {
+    fetch(bodies_[next + kBodyAhead], sizeof(Rigidbody));
+  }
+  if (next + kObjectAhead < bodies_.size()) {
+    fetch(&bodies_[next + kObjectAhead]->object(), sizeof(SceneObject));
+  }
+  if (next + kCollidersAhead < bodies_.size()) {
+    scene_->prefetch(bodies_[next + kCollidersAhead]->transform());
   }
 }
 

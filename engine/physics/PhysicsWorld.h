@@ -92,6 +92,7 @@ class PhysicsWorld : public EngineSystem {
   void addBody(Rigidbody& body);
   void removeBody(Rigidbody& body);
   void stepBody(Rigidbody& body, float dt);
+  void prefetchBodies(std::size_t next) const;
   void addTerrain(Terrain& terrain);
   void removeTerrain(Terrain& terrain);
   Ref<Terrain> activeTerrain() const;

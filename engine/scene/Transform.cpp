@@ -88,6 +88,10 @@ void Transform::markStale() {
     if (t->watcher_ != nullptr) {
       t->watcher_->moved(*t);
     }
+    if (!t->freshBelow_) {
+      continue;
+    }
+    t->freshBelow_ = false;
     for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) {
       pending.push(*it);
     }
@@ -117,6 +121,7 @@ void Transform::recompute() const {
       t.worldPosition_ = parent->transformPoint(t.localPosition_);
       t.worldRotation_ = parent->worldRotation_ * t.localRotation_;
       t.worldScale_ = Vector3::scale(parent->worldScale_, t.localScale_);
+      parent->freshBelow_ = true;
     }
     t.stale_ = false;
   }

@@ -213,6 +213,9 @@ class Transform : public Tracked {
   Vector3 localScale_ = Vector3::one();
   // The world pose as last computed; stale_ implies that every transform below is stale too.
   mutable bool stale_ = true;
+  // Some child may be fresh (not stale). False guarantees that every child is stale, so that
+  // marking this one stale need not visit them; set when a child's world pose is computed.
+  mutable bool freshBelow_ = false;
   TransformWatcher* watcher_ = nullptr;
   void* watchData_ = nullptr;
   PoseSource* poseSource_ = nullptr;

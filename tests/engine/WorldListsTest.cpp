@@ -2,6 +2,7 @@
 // tag, active-in-hierarchy and world poses, and the callbacks a behaviour overrides.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -210,6 +211,85 @@ TEST_F(WorldListsTest, WorldPosesFollowChangesAboveAndReparenting) {
   hand.transform().setParent(&arm.transform(), false);
   // Its local (4, 0, 0) under the arm: twice as far, turned from +x to -z.
   EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{2, 5, -8}), 1e-4f);
+}
+
+// Counts what a transform's watcher is told.
+class MoveCounter : public engine::TransformWatcher {
+ public:
+  MoveCounter() = default;
+  virtual ~MoveCounter() = default;
+  MoveCounter(const MoveCounter&) = delete;
+  MoveCounter& operator=(const MoveCounter&) = delete;
+  int moves = 0;
+  void moved(engine::Transform&) override { ++moves; }
+};
+
+TEST_F(WorldListsTest, AWriteThatKeepsThePoseBitForBitIsNoChange) {
+  SceneObject& root = spawn("root");
+  SceneObject& arm = spawn("arm", &root);
+  MoveCounter watcher;
+  arm.transform().setWatcher(&watcher, nullptr);
+  root.transform().setPosition({1, 2, 3});
+  root.transform().setRotation(Quaternion::euler(0, 30, 0));
+  static_cast<void>(arm.transform().position());
+  struct Write {
+    const char* what;
+    std::function<void()> make;
+    bool told;
+  };
+  const std::vector<Write> writes = {
+      {"same position",
+       [&] {
+         root.transform().setPosition({1, 2, 3});
+       },
+       false},
+      {"same rotation", [&] { root.transform().setRotation(Quaternion::euler(0, 30, 0)); }, false},
+      {"same local scale",
+       [&] {
+         root.transform().setLocalScale({1, 1, 1});
+       },
+       false},
+      {"other position",
+       [&] {
+         root.transform().setPosition({0, 2, 4});
+       },
+       true},
+      {"zero of the other sign",
+       [&] {
+         root.transform().setPosition({-0.0f, 2, 4});
+       },
+       true},
+      {"other local rotation",
+       [&] { root.transform().setLocalRotation(Quaternion::euler(0, 31, 0)); }, true},
+  };
+  for (const Write& w : writes) {
+    const std::uint64_t changesBefore = engine::Transform::changes();
+    const int movesBefore = watcher.moves;
+    w.make();
+    EXPECT_EQ(watcher.moves - movesBefore, w.told ? 1 : 0) << w.what;
+    EXPECT_EQ(engine::Transform::changes() != changesBefore, w.told) << w.what;
+    static_cast<void>(arm.transform().position());  // the watch is armed again
+  }
+  arm.transform().setWatcher(nullptr, nullptr);
+}
+
+// Marking a transform stale skips the children only while all of them are stale already; one
+// read again in between must be marked by the next move.
+TEST_F(WorldListsTest, AMoveReachesEveryChildReadSinceTheLastOne) {
+  SceneObject& root = spawn("root");
+  SceneObject& arm = spawn("arm", &root);
+  SceneObject& hand = spawn("hand", &arm);
+  arm.transform().setLocalPosition({0, 0, 1});
+  hand.transform().setLocalPosition({0, 0, 1});
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{0, 0, 2}), 1e-5f);
+  root.transform().setPosition({5, 0, 0});
+  // Only the arm is read: the hand stays stale below it.
+  EXPECT_PRED_FORMAT3(vectorNear, arm.transform().position(), (Vector3{5, 0, 1}), 1e-5f);
+  root.transform().setPosition({7, 0, 0});
+  EXPECT_PRED_FORMAT3(vectorNear, arm.transform().position(), (Vector3{7, 0, 1}), 1e-5f);
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{7, 0, 2}), 1e-5f);
+  root.transform().setPosition({9, 0, 0});
+  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{9, 0, 2}), 1e-5f);
 }
 
 TEST_F(WorldListsTest, OverriddenCallbacksAreCalledAlsoThroughAnInBetweenClass) {

@@ -35,6 +35,7 @@ constexpr float kTerrainSlack = 1e-5f;  // a terrain reaches this fraction of it
                                         // its edges, so rays along its far edges meet it
 constexpr float kBoxMargin = 0.001f;    // metres of rounding at a box's edges, inside its faces
 constexpr int kReinsertLevels = 4;      // tree levels above a moved leaf that it is put back from
+constexpr std::size_t kCacheLine = 64;  // bytes
 constexpr float kLooseBox = 1.0f;       // metres a collision object's box in the tree reaches
                                         // past its shape, so a small move leaves the tree be
 
@@ -889,6 +890,19 @@ void CollisionScene::sync(const Transform& transform) {
        e = e->nextOnTransform) {
     impl_->unlist(*e);
     impl_->syncEntry(*e);
+  }
+}
+
+void CollisionScene::prefetch(const Transform& transform) const {
+  if (transform.watcher() != impl_.get()) {
+    return;
+  }
+  const auto* e = static_cast<const Impl::Entry*>(transform.watchData());
+  // The front of the first entry, up to its collision object's pose.
+  const auto* start = reinterpret_cast<const char*>(e);
+  const char* end = reinterpret_cast<const char*>(&e->object) + 2 * kCacheLine;
+  for (const char* at = start; at < end; at += kCacheLine) {
+    __builtin_prefetch(at);
   }
 }
 

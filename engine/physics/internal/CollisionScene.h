@@ -38,6 +38,9 @@ class CollisionScene {
   void sync(Collider& collider);
   // Brings the colliders on the object of this transform up to date, in component order.
   void sync(const Transform& transform);
+  // Asks the memory system for what a sync of the transform's colliders will read, ahead of
+  // time, without changing anything.
+  void prefetch(const Transform& transform) const;
   // Keeps the bounding-volume tree in shape; once a frame.
   void tidy();
 
