@@ -38,6 +38,7 @@ constexpr int kReinsertLevels = 4;      // tree levels above a moved leaf that i
 constexpr std::size_t kCacheLine = 64;  // bytes
 constexpr float kLooseBox = 1.0f;       // metres a collision object's box in the tree reaches
                                         // past its shape, so a small move leaves the tree be
+constexpr float kLooseLead = 2.0f;      // metres it may reach further ahead of a moving one
 
 btVector3 bt(Vector3 v) {
   return {v.x, v.y, v.z};
@@ -111,6 +112,7 @@ struct CollisionScene::Impl final : TransformWatcher {
     // kLooseBox, set again only when the shape's box leaves it) ...
     btVector3 looseMin{0, 0, 0};
     btVector3 looseMax{0, 0, 0};
+    btVector3 looseFrom{0, 0, 0};  // the low corner of the shape's box when it was set
     // ... and the box a tree fed the exact box at every move would hold (see Bounds), from
     // which the world's bounds are taken, so that they do not depend on the loose boxes.
     btVector3 leafMin{0, 0, 0};
@@ -555,9 +557,20 @@ struct CollisionScene::Impl final : TransformWatcher {
       movedBox(e, lo, hi);
       moveLeaf(e, lo, hi);
       if (!contains(e.looseMin, e.looseMax, lo, hi)) {
+        // Ahead of a collider that keeps going one way the box reaches as far again as the
+        // collider went since it was last set, so that a steady walk leaves it seldom.
         const btVector3 loose(kLooseBox, kLooseBox, kLooseBox);
-        e.looseMin = lo - loose;
-        e.looseMax = hi + loose;
+        const btVector3 lead(kLooseLead, kLooseLead, kLooseLead);
+        const btVector3 went = lo - e.looseFrom;
+        btVector3 ahead = went;
+        ahead.setMax(btVector3(0, 0, 0));
+        ahead.setMin(lead);
+        btVector3 behind = went;
+        behind.setMin(btVector3(0, 0, 0));
+        behind.setMax(-lead);
+        e.looseMin = lo - loose + behind;
+        e.looseMax = hi + loose + ahead;
+        e.looseFrom = lo;
         broadphase.setAabb(e.object.getBroadphaseHandle(), e.looseMin, e.looseMax, &dispatcher);
       }
     } else {
@@ -565,7 +578,7 @@ struct CollisionScene::Impl final : TransformWatcher {
       e.inWorld = true;
       // The tree holds the shape's own box to start with.
       const btBroadphaseProxy& proxy = *e.object.getBroadphaseHandle();
-      e.looseMin = e.leafMin = proxy.m_aabbMin;
+      e.looseMin = e.leafMin = e.looseFrom = proxy.m_aabbMin;
       e.looseMax = e.leafMax = proxy.m_aabbMax;
       growBounds(e);
     }
