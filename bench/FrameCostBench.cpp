@@ -136,8 +136,8 @@ void BM_ChaseStepRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_ChaseStepRatio)->Arg(1000)->Arg(10000);
 
-void BM_ChaseFrame(benchmark::State& state) {
-  bench::ChaseScene scene(static_cast<int>(state.range(0)));
+// One scene frame per benchmark iteration, the resets left out of the time.
+void runTimedFrames(benchmark::State& state, bench::ChaseScene& scene) {
   int frame = 0;
   for (auto _ : state) {
     if (++frame % bench::ChaseScene::kFramesBetweenResets == 0) {
@@ -147,6 +147,11 @@ void BM_ChaseFrame(benchmark::State& state) {
     }
     scene.frame();
   }
+}
+
+void BM_ChaseFrame(benchmark::State& state) {
+  bench::ChaseScene scene(static_cast<int>(state.range(0)));
+  runTimedFrames(state, scene);
   if (state.range(0) > 0) {
     // Seconds per wolf, shown with a unit prefix (u for microseconds).
     state.counters["per_wolf"] = benchmark::Counter(
@@ -217,15 +222,7 @@ void BM_ChaseGuiPasses(benchmark::State& state) {
   const int wolves = static_cast<int>(state.range(0));
   bench::ChaseScene scene(wolves);
   GuiPassClock& clock = scene.world().addSystem(std::make_unique<GuiPassClock>());
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % bench::ChaseScene::kFramesBetweenResets == 0) {
-      state.PauseTiming();
-      scene.reset();
-      state.ResumeTiming();
-    }
-    scene.frame();
-  }
+  runTimedFrames(state, scene);
   const double perFrame = clock.total / static_cast<double>(state.iterations());
   state.counters["gui_us"] = perFrame / 1000;
   if (wolves > 0) {

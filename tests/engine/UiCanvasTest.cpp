@@ -131,13 +131,6 @@ class UiCanvasSceneTest : public EngineFixture {
     }
     return nullptr;
   }
-  void tapAt(Vector2 gui) {
-    const auto h = static_cast<float>(world.screen().height());
-    world.input().touchDown(0, {gui.x, h - gui.y});
-    stepFrames(1);
-    world.input().touchUp(0, {gui.x, h - gui.y});
-    stepFrames(1);
-  }
   Clicks* counter = nullptr;
   engine::Button* button = nullptr;
 };
@@ -155,9 +148,9 @@ TEST_F(UiCanvasSceneTest, OnAWideScreenTheGroupFollowsTheRightEdgeAndItsButtonTa
   const Rect placed = button->screenRect();
   EXPECT_NEAR(placed.xMax(), 1688 - 20 * 0.975f, 0.01f);
 
-  tapAt({1165, 368});  // where the button stood on the reference screen: nothing there now
+  tapAtGui({1165, 368});  // where the button stood on the reference screen: nothing there now
   EXPECT_EQ(counter->count, 0);
-  tapAt(placed.center());
+  tapAtGui(placed.center());
   EXPECT_EQ(counter->count, 1);
 }
 
@@ -255,13 +248,6 @@ class UiCanvasOrderTest : public EngineFixture {
     }
     return names;
   }
-  void tapAt(Vector2 gui) {
-    const auto h = static_cast<float>(world.screen().height());
-    world.input().touchDown(0, {gui.x, h - gui.y});
-    stepFrames(1);
-    world.input().touchUp(0, {gui.x, h - gui.y});
-    stepFrames(1);
-  }
   std::vector<engine::SceneObject*> roots;
   engine::SceneObject* dialogueCanvas = nullptr;
   Clicks* ok = nullptr;
@@ -307,7 +293,7 @@ TEST_F(UiCanvasOrderTest, ATapGoesToWhatIsDrawnOnTopThere) {
     dialogueCanvas->setActive(c.dialogueShown);
     stepFrames(1);
     EXPECT_EQ(engine::Gui::of(world).buttonAt(c.at), c.guiTakes);
-    tapAt(c.at);
+    tapAtGui(c.at);
     EXPECT_EQ(ok->count, c.ok);
     EXPECT_EQ(play->count, c.play);
     EXPECT_EQ(corner->count, c.corner);

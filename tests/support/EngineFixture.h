@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gui/Gui.h"
+#include "engine/math/Vector2.h"
 #include "engine/scene/World.h"
 
 namespace test {
@@ -24,6 +25,15 @@ class EngineFixture : public ::testing::Test {
       o.transform().setParent(&parent->transform(), false);
     }
     return o;
+  }
+  // A finger down for a frame, then up for a frame, at a point in GUI pixels (origin at the top
+  // left; touches count from the bottom left).
+  void tapAtGui(engine::Vector2 gui) {
+    const auto h = static_cast<float>(world.screen().height());
+    world.input().touchDown(0, {gui.x, h - gui.y});
+    stepFrames(1);
+    world.input().touchUp(0, {gui.x, h - gui.y});
+    stepFrames(1);
   }
   const std::vector<std::string>& logLines() { return world.log().lines(); }
   // Log lines that start with the prefix, in order.
