@@ -150,6 +150,17 @@ void Animation::forEachEnabled(F&& f) const {
   }
 }
 
+void Animation::prefetchEnabledStates() const {
+  if (slots_.size() > kMaskedStates) {
+    return;
+  }
+  for (std::uint64_t rest = enabledLow_; rest != 0; rest &= rest - 1) {
+    const auto* p = reinterpret_cast<const char*>(slots_[std::countr_zero(rest)].state);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + sizeof(AnimationState) - 1);
+  }
+}
+
 void Animation::setClips(std::vector<std::shared_ptr<const AnimationClip>> clips) {
   settleAll();  // the held pose reads the entries
   std::vector<Entry> old = std::move(entries_);

@@ -151,6 +151,8 @@ class Animation : public Behaviour {
   // Calls f with the index of each enabled state, in entry order.
   template <class F>
   void forEachEnabled(F&& f) const;
+  // Asks for the memory of the states a frame will read (a hint; changes nothing).
+  void prefetchEnabledStates() const;
   void report(const std::string& what) const;
   void aimAll(AnimationState& target, float fadeLength, PlayMode mode);
   Ref<Transform> lookUp(const std::string& path) const;

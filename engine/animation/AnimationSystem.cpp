@@ -63,7 +63,9 @@ void AnimationSystem::animate(World& world) {
   // Animations that join meanwhile wait in woken_, and ones destroyed leave a gap: the list
   // holds still while the pass runs, which closes the gaps behind it.
   std::size_t kept = 0;
-  for (const Listed& l : playing_) {
+  for (std::size_t i = 0; i < playing_.size(); ++i) {
+    prefetchAhead(i);
+    const Listed& l = playing_[i];
     Animation* animation = l.animation;
     if (animation == nullptr) {
       continue;
@@ -81,6 +83,28 @@ void AnimationSystem::animate(World& world) {
     ++kept;
   }
   playing_.resize(kept);
+}
+
+// Each Animation's memory lies apart from the next one's, and its enabled state elsewhere again:
+// the pass asks for them a few Animations ahead, in two stages, as the second reads a pointer
+// that the first fetched.
+void AnimationSystem::prefetchAhead(std::size_t next) const {
+  constexpr std::size_t kAnimationAhead = 8;
+  constexpr std::size_t kStateAhead = 4;
+  constexpr std::size_t kLine = 64;  // bytes
+  if (next + kAnimationAhead < playing_.size()) {
+    if (const Animation* a = playing_[next + kAnimationAhead].animation) {
+      const auto* p = reinterpret_cast<const char*>(a);
+      for (std::size_t at = 0; at < sizeof(Animation); at += kLine) {
+        __builtin_prefetch(p + at);
+      }
+    }
+  }
+  if (next + kStateAhead < playing_.size()) {
+    if (const Animation* a = playing_[next + kStateAhead].animation) {
+      a->prefetchEnabledStates();
+    }
+  }
 }
 
 BonePose& AnimationSystem::bonePose(Transform& bone) {

@@ -43,6 +43,7 @@ class AnimationSystem : public EngineSystem {
   std::uint64_t nextPose() { return ++poses_; }
 
  private:
+  void prefetchAhead(std::size_t next) const;
   // An Animation in the pass, with its place in the order they were made (so that keeping the
   // order reads no Animation); null once destroyed.
   struct Listed {
