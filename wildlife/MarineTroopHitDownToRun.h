@@ -32,6 +32,7 @@ class MarineTroopHitDownToRun : public engine::Behaviour, public MarineTroopHitD
 
   void setUp() override;
   void step() override;
+  void readAhead(int hop) const noexcept override;
 
   // The attack step of an attacking frame: face the archer and roll for a strike.
   void Attack();

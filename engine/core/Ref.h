@@ -37,6 +37,12 @@ class Ref {
   T* tryGet() const { return ptr_ != nullptr && Tracked::isAlive(id_) ? ptr_ : nullptr; }
   explicit operator bool() const { return tryGet() != nullptr; }
   bool empty() const { return ptr_ == nullptr; }
+  // For read-ahead hints only: asks for the handle's slot that a use will check and gives the
+  // target's address, alive or not (null when unset), to ask for its memory. Never to read.
+  const T* prefetchHandle() const noexcept {
+    Tracked::prefetchHandle(id_);
+    return ptr_;
+  }
   HandleId handleId() const { return id_; }
   void reset() { *this = Ref(); }
 

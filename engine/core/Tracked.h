@@ -27,6 +27,10 @@ class Tracked {
 
   // Inline, as every use of a Ref asks it: one look at the slot's generation.
   static bool isAlive(HandleId id) { return generations()[id.index] == id.generation; }
+  // Asks for the memory that isAlive(id) will read (a hint; changes nothing).
+  static void prefetchHandle(HandleId id) noexcept {
+    __builtin_prefetch(generations().data() + id.index);
+  }
   // Counts every handle ended in the process, so that a holder of many Refs can tell cheaply
   // that none of them can have died since it last looked.
   static std::uint64_t retirements() { return retirements_; }

@@ -39,7 +39,7 @@ class ComponentType {
 
   // The callbacks of a behaviour class that the engine calls only when the class overrides
   // them (see Behaviour.h); a bit set.
-  enum Callback : unsigned { kStep = 1u, kAfterStep = 2u, kGuiPass = 4u };
+  enum Callback : unsigned { kStep = 1u, kAfterStep = 2u, kGuiPass = 4u, kReadAhead = 8u };
   // Tells whether a component is a T (or derived from it); used once per pair of types.
   using Test = bool (*)(const Component&);
 

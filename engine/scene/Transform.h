@@ -168,6 +168,11 @@ class Transform : public Tracked {
   Vector3 transformPoint(Vector3 local) const;
   Vector3 inverseTransformPoint(Vector3 world) const;
   Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
+  // Asks for the memory that position() and rotation() read (a hint; changes nothing).
+  void prefetchPose() const noexcept {
+    __builtin_prefetch(&stale_);
+    __builtin_prefetch(&worldRotation_);
+  }
   Vector3 inverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include "engine/assets/AssetLibrary.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/internal/CloneMap.h"
 #include "engine/store/Store.h"
 
@@ -232,6 +233,7 @@ const std::vector<SceneObject*>& World::activeWithTag(std::string_view tag) cons
 std::vector<Behaviour*>& World::withCallback(ComponentType::Callback callback) {
   switch (callback) {
     case ComponentType::kStep:
+    case ComponentType::kReadAhead:  // read-ahead is called for behaviours that step only
       return steppers_;
     case ComponentType::kAfterStep:
       return afterSteppers_;
@@ -261,6 +263,9 @@ void World::behaviourAdded(Behaviour& b) {
     if ((callbacks & callback) != 0) {
       withCallback(callback).push_back(&b);
     }
+  }
+  if ((callbacks & ComponentType::kReadAhead) != 0 && (callbacks & ComponentType::kStep) != 0) {
+    ++readersAhead_;
   }
   if (building_ == 0 && b.object().activeInHierarchy()) {
     runLoadHook(b);
@@ -404,10 +409,37 @@ void World::runSetUps() {
 
 void World::runSteps() {
   const std::size_t count = steppers_.size();
+  if (readersAhead_ == 0) {
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour& b = *steppers_[i];
+      if (b.setUpDone_ && isLive(b)) {
+        guarded(b, "step", [&] { b.step(); });
+      }
+    }
+    return;
+  }
+  // Among many objects a step's first touch of its data is a cache miss: the behaviours some
+  // places ahead are asked for, then told to ask for their own data, so that the misses overlap.
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAskForBehaviour < count) {
+      const Behaviour* ahead = steppers_[i + kAskForBehaviour];
+      prefetchLines(ahead, &ahead->liveRead_);
+    }
+    for (std::size_t hop = 0; hop < kReadAheadHops; ++hop) {
+      readAheadOf(i + (kReadAheadHops - hop) * kHopDistance, count, static_cast<int>(hop));
+    }
     Behaviour& b = *steppers_[i];
     if (b.setUpDone_ && isLive(b)) {
       guarded(b, "step", [&] { b.step(); });
+    }
+  }
+}
+
+void World::readAheadOf(std::size_t at, std::size_t count, int hop) const {
+  if (at < count) {
+    const Behaviour& b = *steppers_[at];
+    if ((b.type().callbacks() & ComponentType::kReadAhead) != 0 && b.setUpDone_ && isLive(b)) {
+      b.readAhead(hop);
     }
   }
 }
@@ -441,6 +473,9 @@ void World::compact() {
   std::erase_if(behaviours_, destroyed);
   std::erase_if(waitingSetUp_, destroyed);
   std::erase_if(steppers_, destroyed);
+  readersAhead_ = static_cast<std::size_t>(std::count_if(
+      steppers_.begin(), steppers_.end(),
+      [](const Behaviour* b) { return (b->type().callbacks() & ComponentType::kReadAhead) != 0; }));
   std::erase_if(afterSteppers_, destroyed);
   std::erase_if(guiPassers_, destroyed);
   for (const auto& list : typeLists_) {

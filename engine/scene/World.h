@@ -210,6 +210,13 @@ class World {
   void deliverDeviceNotices();
   void runSetUps();
   void runSteps();
+  // Calls readAhead(hop) of the stepper at `at` when there is one and it is due a step.
+  void readAheadOf(std::size_t at, std::size_t count, int hop) const;
+  // How many steppers ahead of the one stepping runSteps asks for a behaviour's own memory,
+  // and calls its readAhead with hops 0, 1 and 2.
+  static constexpr std::size_t kAskForBehaviour = 16;
+  static constexpr std::size_t kReadAheadHops = 3;
+  static constexpr std::size_t kHopDistance = 4;
   void endFrame();
   void retireTree(SceneObject& object);
   void compact();
@@ -235,6 +242,8 @@ class World {
   std::vector<Behaviour*> steppers_;
   std::vector<Behaviour*> afterSteppers_;
   std::vector<Behaviour*> guiPassers_;
+  // Of steppers_, how many override readAhead: without any, runSteps reads nothing ahead.
+  std::size_t readersAhead_ = 0;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
   mutable std::vector<void*> systemsByType_;                  // found systems, by class
   // By tag, looked up without making a string; a reference to a list stays good as tags are

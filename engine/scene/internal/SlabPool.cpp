@@ -1,7 +1,12 @@
 #include "engine/scene/internal/SlabPool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine {
 namespace {
@@ -37,14 +42,35 @@ void* SlabPool::allocate(std::size_t size) {
   }
   if (c.next == c.end) {
     const std::size_t places = std::max<std::size_t>(16, kSlabBytes / rounded);
-    // new[] of bytes is aligned for any fundamental type, so to 16 here.
-    slabs_.push_back(std::make_unique<std::byte[]>(places * rounded));
-    c.next = reinterpret_cast<char*>(slabs_.back().get());
+    c.next = newSlab(places * rounded);
     c.end = c.next + places * rounded;
   }
   void* place = c.next;
   c.next += rounded;
   return place;
+}
+
+char* SlabPool::newSlab(std::size_t bytes) {
+  if (static_cast<std::size_t>(blockEnd_ - blockNext_) < bytes) {
+    void* block = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (block == nullptr) {
+      throw std::bad_alloc();
+    }
+    blocks_.emplace_back(block);
+#if defined(__linux__)
+    // Only a hint: without huge pages the block works the same.
+    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+#endif
+    blockNext_ = static_cast<char*>(block);
+    blockEnd_ = blockNext_ + kBlockBytes;
+  }
+  char* slab = blockNext_;
+  blockNext_ += bytes;
+  return slab;
+}
+
+void SlabPool::BlockFree::operator()(void* block) const {
+  std::free(block);  // NOLINT(cppcoreguidelines-no-malloc): aligned_alloc's pair
 }
 
 void SlabPool::deallocate(void* place, std::size_t size) {

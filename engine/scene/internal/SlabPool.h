@@ -33,6 +33,16 @@ class SlabPool {
   static constexpr std::size_t kStep = 16;          // bytes; the alignment of every place
   static constexpr std::size_t kLargest = 4096;     // bytes; larger sizes go to the heap
   static constexpr std::size_t kSlabBytes = 65536;  // bytes of places per slab, at least
+  // Slabs are cut from blocks of this many bytes, aligned to it, which the system is asked to
+  // back with huge pages: a pass over many objects then needs one TLB entry per block instead
+  // of one per 4 KiB page, and its cache misses no page walks on top.
+  static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+
+  struct BlockFree {
+    void operator()(void* block) const;
+  };
+  // A new slab of bytes (at most kBlockBytes), from the newest block or a new one.
+  char* newSlab(std::size_t bytes);
 
   struct FreePlace {
     FreePlace* next;
@@ -44,7 +54,9 @@ class SlabPool {
   };
 
   std::array<SizeClass, kLargest / kStep + 1> classes_{};
-  std::vector<std::unique_ptr<std::byte[]>> slabs_;
+  std::vector<std::unique_ptr<void, BlockFree>> blocks_;
+  char* blockNext_ = nullptr;  // the unused rest of the newest block
+  char* blockEnd_ = nullptr;
 };
 
 }  // namespace engine
