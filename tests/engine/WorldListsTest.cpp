@@ -2,8 +2,10 @@
 // tag, active-in-hierarchy and world poses, and the callbacks a behaviour overrides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,24 @@ class HudBase : public Behaviour {
   void guiPass() override { ++guiPasses; }
 };
 class Hud : public HudBase {};
+
+// Writes down its read-ahead hops and its steps; its step may act on another behaviour.
+class Reader : public Behaviour {
+ public:
+  std::vector<std::string>* events = nullptr;
+  std::function<void()> onStep;
+  void step() override {
+    events->push_back(object().name() + " step");
+    if (onStep) {
+      onStep();
+    }
+  }
+  void readAhead(int hop) const noexcept override {
+    events->push_back(object().name() + " ahead " + std::to_string(hop));
+  }
+};
+// Reads ahead through a class between it and Behaviour.
+class LateReader : public Reader {};
 
 std::vector<std::string> ownerNames(const std::vector<Camera*>& cameras) {
   std::vector<std::string> names;
@@ -302,6 +322,95 @@ TEST_F(WorldListsTest, OverriddenCallbacksAreCalledAlsoThroughAnInBetweenClass) 
   // Known when the class was added: the world calls nothing else of theirs.
   EXPECT_EQ(engine::componentTypeOf<Counted>().callbacks(), engine::ComponentType::kStep);
   EXPECT_EQ(engine::componentTypeOf<Hud>().callbacks(), engine::ComponentType::kGuiPass);
+}
+
+TEST_F(WorldListsTest, ReadAheadIsCalledBeforeTheStepOfLiveSetUpBehavioursOnly) {
+  // What the step of "r10" does to "r14" (whose hops come around that step), and whether "r14"
+  // still gets hops and its step after it in that frame.
+  struct Case {
+    const char* what;
+    std::function<void(engine::World&, Reader&)> act;
+    bool startsDisabled;
+    bool goesOn;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](engine::World&, Reader&) {}, false, true},
+      {"disabled", [](engine::World&, Reader& r) { r.setEnabled(false); }, false, false},
+      {"destroyed", [](engine::World& w, Reader& r) { w.destroyNow(r.object()); }, false, false},
+      // Enabled during the steps, its set-up waits for the next frame, and so do its hops.
+      {"enabled before its set-up", [](engine::World&, Reader& r) { r.setEnabled(true); }, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::World w;
+    std::vector<std::string> events;
+    std::vector<Reader*> readers;
+    constexpr int kReaders = 30;
+    for (int i = 0; i < kReaders; ++i) {
+      SceneObject& o = w.createObject("r" + std::to_string(i));
+      Reader& r = i % 2 == 0 ? o.addComponent<Reader>() : o.addComponent<LateReader>();
+      o.addComponent<Counted>();  // steps between the readers without reading ahead
+      r.events = &events;
+      readers.push_back(&r);
+    }
+    Reader& target = *readers[14];
+    target.setEnabled(!c.startsDisabled);
+    w.runFrame(1.0 / 60);
+    events.clear();
+    readers[10]->onStep = [&] {
+      c.act(w, target);
+      events.emplace_back("act");
+      // Made during the steps: past the end of this frame's list.
+      Reader& late = w.createObject("late").addComponent<Reader>();
+      late.events = &events;
+    };
+    w.runFrame(1.0 / 60);
+
+    const auto act = std::find(events.begin(), events.end(), "act");
+    ASSERT_NE(act, events.end());
+    std::vector<std::string> targetAfter;
+    std::copy_if(act, events.end(), std::back_inserter(targetAfter),
+                 [](const std::string& e) { return e.rfind("r14 ", 0) == 0; });
+    EXPECT_EQ(!targetAfter.empty(), c.goesOn);
+    EXPECT_EQ(std::count(act, events.end(), "r14 step"), c.goesOn ? 1 : 0);
+    if (c.startsDisabled) {
+      EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                              [](const std::string& e) { return e.rfind("r14 ", 0) == 0; }),
+                0);
+    }
+    // Each reader's hops come in order before its step, never after it; the last ones, with
+    // enough steps before them, get all three.
+    for (int i = 0; i < kReaders; ++i) {
+      const std::string name = "r" + std::to_string(i) + " ";
+      std::vector<std::string> own;
+      std::copy_if(events.begin(), events.end(), std::back_inserter(own),
+                   [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+      int nextHop = 0;
+      for (std::size_t k = 0; k < own.size(); ++k) {
+        if (own[k] == name + "step") {
+          EXPECT_EQ(k + 1, own.size()) << own[k];
+        } else {
+          const int hop = std::stoi(own[k].substr(name.size() + 6));
+          EXPECT_GE(hop, nextHop) << own[k];
+          nextHop = hop + 1;
+        }
+      }
+      if (i >= kReaders - 2) {
+        EXPECT_EQ(own, (std::vector<std::string>{name + "ahead 0", name + "ahead 1",
+                                                 name + "ahead 2", name + "step"}));
+      }
+    }
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("late", 0) == 0; }),
+              0);
+  }
+  // Known when the classes were first added.
+  using Callback = engine::ComponentType::Callback;
+  EXPECT_EQ(engine::componentTypeOf<Reader>().callbacks(), Callback::kStep | Callback::kReadAhead);
+  EXPECT_EQ(engine::componentTypeOf<LateReader>().callbacks(),
+            Callback::kStep | Callback::kReadAhead);
+  EXPECT_EQ(engine::componentTypeOf<Counted>().callbacks(), Callback::kStep);
 }
 
 }  // namespace
