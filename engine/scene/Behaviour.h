@@ -19,13 +19,7 @@ class Behaviour : public Component {
   Behaviour(const Behaviour& other);
 
   bool enabled() const { return enabled_; }
-  // Writes only a change, so that a step setting the same value every frame leaves the line
-  // clean.
-  void setEnabled(bool enabled) {
-    if (enabled_ != enabled) {
-      enabled_ = enabled;
-    }
-  }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isActiveAndEnabled() const;
 
   // Once, before the objects of a freshly loaded scene become live (or at creation, or at the
