@@ -1,7 +1,9 @@
 #include "engine/scene/internal/SlabPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined(__linux__)
@@ -50,18 +52,44 @@ void* SlabPool::allocate(std::size_t size) {
   return place;
 }
 
+namespace {
+
+// A block of bytes aligned to its size, zeroed as slabs always were. On Linux it is mapped
+// afresh and the kernel asked for huge pages before any page is touched; this is only a hint,
+// without huge pages the block works the same.
+void* makeBlock(std::size_t bytes) {
+#if defined(__linux__)
+  const std::size_t span = 2 * bytes;  // an aligned block fits; the rest goes back at once
+  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) {
+    throw std::bad_alloc();
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + bytes - 1) & ~(std::uintptr_t{bytes} - 1);
+  if (aligned > start) {
+    munmap(mapped, aligned - start);
+  }
+  if (start + span > aligned + bytes) {
+    munmap(reinterpret_cast<void*>(aligned + bytes), start + span - (aligned + bytes));
+  }
+  void* block = reinterpret_cast<void*>(aligned);
+  madvise(block, bytes, MADV_HUGEPAGE);
+  return block;  // anonymous pages read as zero
+#else
+  void* block = std::aligned_alloc(bytes, bytes);
+  if (block == nullptr) {
+    throw std::bad_alloc();
+  }
+  return std::memset(block, 0, bytes);
+#endif
+}
+
+}  // namespace
+
 char* SlabPool::newSlab(std::size_t bytes) {
   if (static_cast<std::size_t>(blockEnd_ - blockNext_) < bytes) {
-    void* block = std::aligned_alloc(kBlockBytes, kBlockBytes);
-    if (block == nullptr) {
-      throw std::bad_alloc();
-    }
-    blocks_.emplace_back(block);
-#if defined(__linux__)
-    // Only a hint: without huge pages the block works the same.
-    madvise(block, kBlockBytes, MADV_HUGEPAGE);
-#endif
-    blockNext_ = static_cast<char*>(block);
+    blocks_.emplace_back(makeBlock(kBlockBytes));
+    blockNext_ = static_cast<char*>(blocks_.back().get());
     blockEnd_ = blockNext_ + kBlockBytes;
   }
   char* slab = blockNext_;
@@ -70,7 +98,11 @@ char* SlabPool::newSlab(std::size_t bytes) {
 }
 
 void SlabPool::BlockFree::operator()(void* block) const {
+#if defined(__linux__)
+  munmap(block, kBlockBytes);
+#else
   std::free(block);  // NOLINT(cppcoreguidelines-no-malloc): aligned_alloc's pair
+#endif
 }
 
 void SlabPool::deallocate(void* place, std::size_t size) {
