@@ -155,9 +155,8 @@ void Animation::prefetchEnabledStates() const {
     return;
   }
   for (std::uint64_t rest = enabledLow_; rest != 0; rest &= rest - 1) {
-    const auto* p = reinterpret_cast<const char*>(slots_[std::countr_zero(rest)].state);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + sizeof(AnimationState) - 1);
+    // A state fills one cache line of its pool.
+    __builtin_prefetch(slots_[std::countr_zero(rest)].state);
   }
 }
 

@@ -29,7 +29,7 @@ class AnimationState {
   AnimationState& operator=(const AnimationState&) = delete;
 
   // States made one after another lie side by side, as components do, so the animation pass
-  // reads them in order.
+  // reads them in order, each one cache line.
   static void* operator new(std::size_t size);
   static void operator delete(void* place, std::size_t size);
 

@@ -87,13 +87,16 @@ void* makeBlock(std::size_t bytes) {
 }  // namespace
 
 char* SlabPool::newSlab(std::size_t bytes) {
-  if (static_cast<std::size_t>(blockEnd_ - blockNext_) < bytes) {
+  // Every slab starts on a cache line, so things of a multiple of 64 bytes (animation states)
+  // each fill whole lines of their own instead of straddling two.
+  const std::size_t taken = (bytes + kLine - 1) / kLine * kLine;
+  if (static_cast<std::size_t>(blockEnd_ - blockNext_) < taken) {
     blocks_.emplace_back(makeBlock(kBlockBytes));
     blockNext_ = static_cast<char*>(blocks_.back().get());
     blockEnd_ = blockNext_ + kBlockBytes;
   }
   char* slab = blockNext_;
-  blockNext_ += bytes;
+  blockNext_ += taken;
   return slab;
 }
 

@@ -31,6 +31,7 @@ class SlabPool {
 
  private:
   static constexpr std::size_t kStep = 16;          // bytes; the alignment of every place
+  static constexpr std::size_t kLine = 64;          // bytes; the alignment of every slab
   static constexpr std::size_t kLargest = 4096;     // bytes; larger sizes go to the heap
   static constexpr std::size_t kSlabBytes = 65536;  // bytes of places per slab, at least
   // Slabs are cut from blocks of this many bytes, aligned to it, which the system is asked to
