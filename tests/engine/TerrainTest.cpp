@@ -125,6 +125,28 @@ TEST_F(TerrainTest, AColliderWithItsOwnDataIgnoresTheTerrainsAndOneWithoutIsLogg
   (void)bare;
 }
 
+TEST_F(TerrainTest, TerrainDataSwappedAfterARayIsMetByTheNext) {
+  // Neither swap counts as a shape edit, and nothing moves: the collider must still read its
+  // shape again before the next ray.
+  Terrain& terrain = makeGrid();
+  auto& collider = *terrain.object().getComponent<engine::TerrainCollider>();
+  PhysicsWorld& physics = PhysicsWorld::of(world);
+  const Vector3 above = kCorner + Vector3{5, 50, 9};
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(above, Vector3::down(), hit));
+  EXPECT_NEAR(hit.point.y, kCorner.y + terrain.sampleHeight(above), 1e-3f);
+
+  terrain.terrainData = std::make_shared<const TerrainData>(
+      "flat", 2, std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}, Vector3{10, 4, 10});
+  ASSERT_TRUE(physics.raycast(above, Vector3::down(), hit));
+  EXPECT_NEAR(hit.point.y, kCorner.y + 2, 1e-3f);
+
+  collider.terrainData = std::make_shared<const TerrainData>(
+      "raised", 2, std::vector<float>{1, 1, 1, 1}, Vector3{10, 3, 10});
+  ASSERT_TRUE(physics.raycast(above, Vector3::down(), hit));
+  EXPECT_NEAR(hit.point.y, kCorner.y + 3, 1e-3f);
+}
+
 TEST_F(TerrainTest, TheActiveTerrainIsTheFirstOnAnActiveObject) {
   EXPECT_FALSE(Terrain::activeTerrain(world));
   Terrain& first = makeGrid();

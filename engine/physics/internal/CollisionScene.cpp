@@ -104,6 +104,9 @@ struct CollisionScene::Impl final : TransformWatcher {
     // Transform::changes() when the chain was last read: while it is the same, no transform
     // anywhere has moved, so the chain need not be read again.
     std::uint64_t chainRead = ~std::uint64_t{0};
+    // Collider::shapeEdits() when spec was last compared with the collider's shape: while it is
+    // the same, no shape field anywhere has been assigned, so the shape need not be read again.
+    std::uint64_t specRead = 0;
     std::size_t dirtySlot = 0;         // its place in `dirty` while listed
     Entry* nextOnTransform = nullptr;  // the next collider of the same object
     std::unique_ptr<btCollisionShape> shape;
@@ -510,8 +513,18 @@ struct CollisionScene::Impl final : TransformWatcher {
     }
     // Reading the world pose re-arms the watch: the transform's next move is told.
     static_cast<void>(e.transform->position());
-    Shape spec = c.shape();
-    const bool reshaped = !e.specKnown || !(spec == e.spec);
+    // A terrain collider's shape also takes its object's terrain data, which may be swapped
+    // without an edit: it is read every time.
+    bool reshaped = false;
+    if (!e.specKnown || e.specRead != Collider::shapeEdits() || e.spec.kind == Kind::Terrain) {
+      Shape spec = c.shape();
+      reshaped = !e.specKnown || !(spec == e.spec);
+      if (reshaped) {
+        e.spec = std::move(spec);
+        e.specKnown = true;
+      }
+      e.specRead = Collider::shapeEdits();
+    }
     bool moved = false;
     if (e.chainRead != Transform::changes()) {
       moved = readChain(e);
@@ -519,10 +532,6 @@ struct CollisionScene::Impl final : TransformWatcher {
     }
     if (!reshaped && !moved) {
       return;
-    }
-    if (reshaped) {
-      e.spec = std::move(spec);
-      e.specKnown = true;
     }
     Vector3 position;
     Quaternion rotation;
