@@ -26,14 +26,14 @@ namespace {
 
 const bool kRegistered = engine::registerComponent<MarineTroopHitDownToRun>();
 
-constexpr float kTurnRate = 9;              // share of the remaining turn per second
-constexpr float kAttackFade = 0.3f;         // seconds
-constexpr float kFirstContactPause = 2;     // seconds
-constexpr float kAttackSoundInterval = 2;   // seconds
-constexpr float kOneShotMinDistance = 20;   // metres
-constexpr float kOwnSourceVolumeScale = 2;  // the animal's own roar is louder than the echo
-constexpr int kStrikeOdds = 5;              // one strike in this many rolls
-constexpr std::size_t kAnimationLookUpBytes = 192;
+constexpr float kTurnRate = 9;                      // share of the remaining turn per second
+constexpr float kAttackFade = 0.3f;                 // seconds
+constexpr float kFirstContactPause = 2;             // seconds
+constexpr float kAttackSoundInterval = 2;           // seconds
+constexpr float kOneShotMinDistance = 20;           // metres
+constexpr float kOwnSourceVolumeScale = 2;          // the animal's own roar is louder than the echo
+constexpr int kStrikeOdds = 5;                      // one strike in this many rolls
+constexpr std::size_t kAnimationLookUpBytes = 192;  // bytes: what a look-up by name reads
 
 }  // namespace
 
