@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// The pool's places of 64 bytes start on cache lines: a state read in a frame is one line.
-static_assert(sizeof(AnimationState) == 64);
+// The pool's places of 64 bytes start on cache lines: a state read in a frame is one line (on
+// 64-bit machines a state is exactly that; with 32-bit pointers, as in the browser, smaller).
+static_assert(sizeof(AnimationState) <= 64);
 
 void* AnimationState::operator new(std::size_t size) {
   return SlabPool::forComponents().allocate(size);
