@@ -23,7 +23,24 @@ using test::vectorNear;
 
 namespace {
 
-class WorldListsTest : public EngineFixture {};
+class WorldListsTest : public EngineFixture {
+ protected:
+  struct Chain {
+    SceneObject& root;
+    SceneObject& arm;
+    SceneObject& hand;
+  };
+  // root > arm > hand, each 1 m further along z than the one above: the hand starts at z = 2.
+  Chain spawnChain() {
+    SceneObject& root = spawn("root");
+    SceneObject& arm = spawn("arm", &root);
+    SceneObject& hand = spawn("hand", &arm);
+    arm.transform().setLocalPosition({0, 0, 1});
+    hand.transform().setLocalPosition({0, 0, 1});
+    EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{0, 0, 2}), 1e-5f);
+    return {root, arm, hand};
+  }
+};
 
 class Counted : public Behaviour {
  public:
@@ -213,12 +230,7 @@ TEST_F(WorldListsTest, ActiveInHierarchyFollowsEveryChangeAbove) {
 }
 
 TEST_F(WorldListsTest, WorldPosesFollowChangesAboveAndReparenting) {
-  SceneObject& root = spawn("root");
-  SceneObject& arm = spawn("arm", &root);
-  SceneObject& hand = spawn("hand", &arm);
-  arm.transform().setLocalPosition({0, 0, 1});
-  hand.transform().setLocalPosition({0, 0, 1});
-  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{0, 0, 2}), 1e-5f);
+  auto [root, arm, hand] = spawnChain();
   root.transform().setRotation(Quaternion::euler(0, 90, 0));  // +z turns to +x
   EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{2, 0, 0}), 1e-5f);
   root.transform().setLocalScale({2, 2, 2});
@@ -296,12 +308,7 @@ TEST_F(WorldListsTest, AWriteThatKeepsThePoseBitForBitIsNoChange) {
 // Marking a transform stale skips the children only while all of them are stale already; one
 // read again in between must be marked by the next move.
 TEST_F(WorldListsTest, AMoveReachesEveryChildReadSinceTheLastOne) {
-  SceneObject& root = spawn("root");
-  SceneObject& arm = spawn("arm", &root);
-  SceneObject& hand = spawn("hand", &arm);
-  arm.transform().setLocalPosition({0, 0, 1});
-  hand.transform().setLocalPosition({0, 0, 1});
-  EXPECT_PRED_FORMAT3(vectorNear, hand.transform().position(), (Vector3{0, 0, 2}), 1e-5f);
+  auto [root, arm, hand] = spawnChain();
   root.transform().setPosition({5, 0, 0});
   // Only the arm is read: the hand stays stale below it.
   EXPECT_PRED_FORMAT3(vectorNear, arm.transform().position(), (Vector3{5, 0, 1}), 1e-5f);
