@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ads/AdSimulation.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Required.h"
 #include "engine/gui/Gui.h"
 #include "engine/math/Rect.h"
@@ -15,7 +16,6 @@ namespace {
 const bool kRegistered = engine::registerComponent<RadarSystem>();
 
 constexpr std::size_t kReadAhead = 16;  // animals
-constexpr std::size_t kCacheLine = 64;  // bytes
 constexpr float kBannerGap = 6.0f;      // GUI pixels between a banner ad and a radar moved off it
 
 }  // namespace
@@ -139,10 +139,7 @@ void RadarSystem::DrawNav(std::span<engine::SceneObject* const> objects, const I
     // With many animals their transforms are out of the cache by now: asking for those a few
     // ahead lets the reads overlap instead of waiting for one at a time.
     if (i + kReadAhead < objects.size()) {
-      const auto* ahead = reinterpret_cast<const char*>(&objects[i + kReadAhead]->transform());
-      for (std::size_t b = 0; b < sizeof(engine::Transform); b += kCacheLine) {
-        __builtin_prefetch(ahead + b);
-      }
+      engine::prefetchObject(&objects[i + kReadAhead]->transform());
     }
     const engine::Vector3 p = objects[i]->transform().position();
     if (engine::Vector3::distance(q, p) > Distance * Scale) {

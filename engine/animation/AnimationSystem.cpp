@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/internal/BonePose.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -91,13 +92,9 @@ void AnimationSystem::animate(World& world) {
 void AnimationSystem::prefetchAhead(std::size_t next) const {
   constexpr std::size_t kAnimationAhead = 8;
   constexpr std::size_t kStateAhead = 4;
-  constexpr std::size_t kLine = 64;  // bytes
   if (next + kAnimationAhead < playing_.size()) {
     if (const Animation* a = playing_[next + kAnimationAhead].animation) {
-      const auto* p = reinterpret_cast<const char*>(a);
-      for (std::size_t at = 0; at < sizeof(Animation); at += kLine) {
-        __builtin_prefetch(p + at);
-      }
+      prefetchObject(a);
     }
   }
   if (next + kStateAhead < playing_.size()) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/core/Prefetch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Terrain.h"
@@ -224,18 +225,11 @@ void PhysicsWorld::prefetchBodies(std::size_t next) const {
   constexpr std::size_t kBodyAhead = 12;
   constexpr std::size_t kObjectAhead = 8;
   constexpr std::size_t kCollidersAhead = 4;
-  constexpr std::size_t kLine = 64;  // bytes
-  const auto fetch = [](const void* start, std::size_t bytes) {
-    const auto* p = static_cast<const char*>(start);
-    for (std::size_t at = 0; at < bytes; at += kLine) {
-      __builtin_prefetch(p + at);
-    }
-  };
   if (next + kBodyAhead < bodies_.size()) {
-    fetch(bodies_[next + kBodyAhead], sizeof(Rigidbody));
+    prefetchObject(bodies_[next + kBodyAhead]);
   }
   if (next + kObjectAhead < bodies_.size()) {
-    fetch(&bodies_[next + kObjectAhead]->object(), sizeof(SceneObject));
+    prefetchObject(&bodies_[next + kObjectAhead]->object());
   }
   if (next + kCollidersAhead < bodies_.size()) {
     scene_->prefetch(bodies_[next + kCollidersAhead]->transform());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/assets/TerrainData.h"
+#include "engine/core/Prefetch.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
@@ -921,11 +922,7 @@ void CollisionScene::prefetch(const Transform& transform) const {
   }
   const auto* e = static_cast<const Impl::Entry*>(transform.watchData());
   // The front of the first entry, up to its collision object's pose.
-  const auto* start = reinterpret_cast<const char*>(e);
-  const char* end = reinterpret_cast<const char*>(&e->object) + 2 * kCacheLine;
-  for (const char* at = start; at < end; at += kCacheLine) {
-    __builtin_prefetch(at);
-  }
+  prefetchLines(e, reinterpret_cast<const char*>(&e->object) + 2 * kCacheLine - 1);
 }
 
 void CollisionScene::tidy() {
