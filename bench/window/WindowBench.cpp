@@ -13,11 +13,11 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/render/RenderPhase.h"
 #include "engine/scene/World.h"
-#include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/gl/DesktopWindow.h"
-#include "platform/desktop/gl/GlRenderer.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
+#include "platform/shared/gl/FontAtlas.h"
+#include "platform/shared/gl/GlRenderer.h"
 #include "state/GameState.h"
 #include "support/TempDir.h"
 

@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "platform/desktop/DesktopInput.h"
-#include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GameWindow.h"
 #include "platform/desktop/MemoryPressureMonitor.h"
-#include "platform/desktop/gl/GlRenderer.h"
 #include "platform/desktop/gl/PhaseClock.h"
 #include "platform/shared/OpenAlBackend.h"
+#include "platform/shared/gl/FontAtlas.h"
+#include "platform/shared/gl/GlRenderer.h"
 
 namespace platform {
 

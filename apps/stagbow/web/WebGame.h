@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/scene/World.h"
-#include "platform/desktop/FontAtlas.h"
-#include "platform/desktop/gl/GlRenderer.h"
 #include "platform/shared/OpenAlBackend.h"
+#include "platform/shared/gl/FontAtlas.h"
+#include "platform/shared/gl/GlRenderer.h"
 #include "platform/web/WebInput.h"
 
 namespace platform {

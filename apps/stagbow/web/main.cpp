@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/web/WebGame.h"
+#include "apps/stagbow/web/WebGame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/web/WebGame.h"
+#include "apps/stagbow/web/WebGame.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
