@@ -27,7 +27,7 @@
 #include "platform/desktop/GameWindow.h"
 #include "platform/desktop/ProcessUrlOpener.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/InputScript.h"
+#include "platform/shared/InputScript.h"
 #include "state/GameState.h"
 
 #ifndef STAGBOW_DEFAULT_CONTENT

@@ -15,7 +15,7 @@
 #include "engine/scene/World.h"
 #include "platform/desktop/gl/DesktopWindow.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/InputScript.h"
+#include "platform/shared/InputScript.h"
 #include "platform/shared/gl/FontAtlas.h"
 #include "platform/shared/gl/GlRenderer.h"
 #include "state/GameState.h"

@@ -13,7 +13,7 @@ file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
      ${CMAKE_SOURCE_DIR}/apps/stagbow/web/*.cpp)
 add_executable(stagbow_web ${web_sources})
 target_link_libraries(stagbow_web PRIVATE ${STAGBOW_ENGINE} stagbow_game stagbow_platform_gl
-                                          stagbow_platform_openal stagbow_warnings PkgConfig::STB)
+                                          stagbow_platform_shared stagbow_warnings PkgConfig::STB)
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(stagbow_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
