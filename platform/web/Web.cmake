@@ -9,8 +9,12 @@ if(NOT EXISTS "${STAGBOW_WEB_GENERATED}/stamp")
 endif()
 
 set(STAGBOW_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
+# The page's own parts (platform/web/) and the program's web main beside the bootstrap that every
+# program shares.
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
      ${CMAKE_SOURCE_DIR}/apps/stagbow/web/*.cpp)
+list(APPEND web_sources ${CMAKE_SOURCE_DIR}/apps/stagbow/Bootstrap.cpp
+     ${CMAKE_SOURCE_DIR}/apps/stagbow/StoreText.cpp ${CMAKE_SOURCE_DIR}/apps/stagbow/CommandLine.cpp)
 add_executable(stagbow_web ${web_sources})
 target_link_libraries(stagbow_web PRIVATE ${STAGBOW_ENGINE} stagbow_game stagbow_platform_gl
                                           stagbow_platform_shared stagbow_warnings PkgConfig::STB)

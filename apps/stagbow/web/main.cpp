@@ -5,29 +5,30 @@
 #include <string>
 
 #include "apps/stagbow/web/WebGame.h"
+#include "platform/web/WebPage.h"
 
 namespace {
 
-std::unique_ptr<platform::WebGame> game;
+std::unique_ptr<WebGame> game;
 
 void frame() {
   try {
     game->frame();
   } catch (const std::exception& e) {
     std::cerr << "stagbow: the game stopped: " << e.what() << '\n';
-    emscripten_cancel_main_loop();
+    platform::WebPage::stopPump();
+  }
+}
+
+// Once the store's folder holds what IndexedDB kept.
+void start() {
+  game = WebGame::start();
+  if (game) {
+    platform::WebPage::pump(&frame);
   }
 }
 
 }  // namespace
-
-// Called by the page once /data holds what IndexedDB kept of the store.
-extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_start() {
-  game = platform::WebGame::start();
-  if (game) {
-    emscripten_set_main_loop(&frame, 0, false);  // each frame from requestAnimationFrame
-  }
-}
 
 // The stored values as "key=value" lines, for the page and its test; empty before the start.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* stagbow_web_stored() {
@@ -37,17 +38,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* stagbow_web_stored() {
 }
 
 int main() {
-  // The store's folder on IndexedDB, read back before the game starts.
-  EM_ASM({
-    FS.mkdir("/data");
-    FS.mount(IDBFS, {}, "/data");
-    FS.syncfs(
-        true, function(err) {
-          if (err) {
-            console.warn("stagbow: the stored values could not be read from IndexedDB: " + err);
-          }
-          Module._stagbow_web_start();
-        });
-  });
+  platform::WebPage::readDataFolder(&start);
   return 0;
 }
