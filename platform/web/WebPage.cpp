@@ -20,7 +20,7 @@ void (*dataFolderRead)() = nullptr;
 
 }  // namespace
 
-// Called by readDataFolder's script once /data holds what IndexedDB kept.
+// Called by readDataFolder's script once the data folder holds what IndexedDB kept.
 extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_data_read() {
   if (dataFolderRead != nullptr) {
     dataFolderRead();
