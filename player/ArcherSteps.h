@@ -18,7 +18,7 @@ class ArcherSteps : public engine::Behaviour {
   std::shared_ptr<const engine::AudioClip> footStep;  // none: silent on foot
   std::shared_ptr<const engine::AudioClip> hoofBeat;  // none: silent on horseback
   float footStride = 0.8f;                            // metres between footsteps
-  float hoofStride = 2.6f;                            // metres of one galloping stride
+  float hoofStride = 2.0f;                            // metres of one galloping stride
 
   void setUp() override;
   void step() override;

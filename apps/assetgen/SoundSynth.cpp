@@ -288,26 +288,36 @@ std::vector<float> footStep() {
   return s;
 }
 
-// One knock of a hoof on turf.
-void addKnock(std::vector<float>& s, std::size_t start, float loudness, Noise& noise) {
+// One knock of a hoof on turf, at `pitch` Hz: lower for a heavier animal.
+void addKnock(std::vector<float>& s, std::size_t start, float loudness, float pitch, Noise& noise) {
   LowPass low(1400.0f);
   for (std::size_t i = 0; i < at(0.12f) && start + i < s.size(); ++i) {
     const float t = timeOf(i);
-    s[start + i] += loudness * (std::exp(-55.0f * t) * std::sin(kTau * 140.0f * t) +
+    s[start + i] += loudness * (std::exp(-55.0f * t) * std::sin(kTau * pitch * t) +
                                 0.6f * std::exp(-90.0f * t) * low.next(noise.next()));
   }
 }
 
 // A galloping stride: three hooves close together and the fourth a little behind.
-std::vector<float> hoofBeat() {
+std::vector<float> gallop(float pitch, float quickness, std::uint32_t seed) {
   std::vector<float> s = frames(0.4f);
-  Noise noise(15);
+  Noise noise(seed);
   const float knocks[][2] = {{0.0f, 0.8f}, {0.07f, 0.6f}, {0.13f, 1.0f}, {0.24f, 0.7f}};
   for (const auto& k : knocks) {
-    addKnock(s, at(k[0]), k[1], noise);
+    addKnock(s, at(k[0] * quickness), k[1], pitch, noise);
   }
   normalise(s, 0.7f);
   return s;
+}
+
+// The horse's stride under the archer.
+std::vector<float> hoofBeat() {
+  return gallop(140.0f, 1.0f, 15);
+}
+
+// A deer's or a stag's bounding stride: lighter, quicker hooves.
+std::vector<float> deerTread() {
+  return gallop(230.0f, 0.8f, 24);
 }
 
 // A wolf's paws at a run: two soft, quick pads.
@@ -492,6 +502,7 @@ std::vector<SoundSynth::Sound> SoundSynth::all() {
           {"menuMusic", menuMusic(), true},
           {"footStep", footStep()},
           {"hoofBeat", hoofBeat()},
+          {"deerTread", deerTread()},
           {"pawStep", pawStep()},
           {"bowDraw", bowDraw()},
           {"bowShot", bowShot()},
