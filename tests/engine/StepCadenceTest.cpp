@@ -6,7 +6,6 @@
 #include <limits>
 
 using engine::StepCadence;
-using engine::Vector3;
 
 namespace {
 
