@@ -261,8 +261,10 @@ std::vector<float> insectsLoop() {
     std::vector<float> trill = frames(0.1f);
     for (std::size_t i = 0; i < trill.size(); ++i) {
       const float t = timeOf(i);
-      const float pulse = std::fmod(t, 0.025f) < 0.015f ? std::sin(kTau * t / 0.05f * 2.0f) : 0;
-      trill[i] = c.loudness * std::abs(pulse) * std::sin(kTau * c.pitch * t);
+      // Pulses of 15 ms every 25 ms, each swelling and fading.
+      const float into = std::fmod(t, 0.025f);
+      const float pulse = into < 0.015f ? std::sin(kTau * 0.5f * into / 0.015f) : 0.0f;
+      trill[i] = c.loudness * pulse * std::sin(kTau * c.pitch * t);
     }
     for (float start = c.offset; start < 3.0f; start += c.every) {
       addLooped(s, at(start), trill);
