@@ -6,7 +6,7 @@
 #include <vector>
 
 // Makes the game's sounds from code: each is a short mono 16-bit WAV built from tones,
-// sweeps and seeded noise, the same bytes on every build.
+// sweeps, plucked strings and seeded noise, the same bytes on every build.
 class SoundSynth {
  public:
   static constexpr int kRate = 11025;  // frames per second
@@ -14,6 +14,7 @@ class SoundSynth {
   struct Sound {
     std::string name;  // the asset name; the file is NAME.wav
     std::vector<float> samples;
+    bool loop = false;  // played round and round: its end runs on into its start
   };
 
   static std::vector<Sound> all();

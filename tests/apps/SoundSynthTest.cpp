@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AudioClip.h"
 #include "support/TempDir.h"
@@ -38,6 +42,28 @@ TEST(SoundSynthTest, TheSameBytesOnEveryBuild) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(SoundSynth::wav(a[i].samples), SoundSynth::wav(b[i].samples)) << a[i].name;
   }
+}
+
+// A sound that plays round and round joins its end to its start: the step across the seam is
+// no bigger than the steps inside it, so the loop does not click each time it comes round.
+TEST(SoundSynthTest, LoopsComeRoundWithoutAClick) {
+  int loops = 0;
+  for (const SoundSynth::Sound& sound : SoundSynth::all()) {
+    if (!sound.loop) {
+      continue;
+    }
+    SCOPED_TRACE(sound.name);
+    ++loops;
+    const std::vector<float>& s = sound.samples;
+    ASSERT_GT(s.size(), 2u);
+    float steepest = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+      steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+    }
+    EXPECT_LE(std::abs(s.front() - s.back()), steepest);
+    EXPECT_GE(static_cast<float>(s.size()) / SoundSynth::kRate, 2.0f) << "long enough to loop";
+  }
+  EXPECT_GE(loops, 1);
 }
 
 }  // namespace

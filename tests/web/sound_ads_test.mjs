@@ -1,9 +1,10 @@
 // Sound and ads in the browser: the web build served on localhost in headless Chromium at a
 // phone's landscape size with touch, under a phone's autoplay policy (emulated: headless Chromium
 // lets every page's sound start). Checks that the sound waits for a gesture and then runs, that
-// voices are made, that the start-up's ads reach the menu with the lines the desktop logs, that an
-// interstitial and an app-open ad show and close, that a hidden page is not heard, and that the
-// console shows no error. Exit 0 passed, 1 failed.
+// the menu's tune plays with a click over it and a level's wind and birds play, that the
+// start-up's ads reach the menu with the lines the desktop logs, that an interstitial and an
+// app-open ad show and close, that a hidden page is not heard, and that the console shows no
+// error. Exit 0 passed, 1 failed.
 // Usage: node sound_ads_test.mjs WEB_DIR CHROMIUM OUT_DIR
 import fs from "node:fs";
 import path from "node:path";
@@ -110,12 +111,15 @@ try {
   };
   const adShown = (kind) => waitFor((k) => (window.stagbowAds?.shown || "").includes(k), 20000, kind);
 
-  // "LEVELS": the finger lifted lets the sound start; the next page's button clicks (a voice).
+  // "LEVELS": the finger lifted lets the sound start; the next page's button clicks (a voice
+  // over the menu's tune).
   await tap(0.5, 0.525);
   check(await waitFor(() => window.stagbowAudioState === "running", 3000), `the sound runs after a tap (${await audio()})`);
   await sleep(1000);
+  const tune = await page.evaluate(() => { window.stagbowMostVoices = window.stagbowVoices; return window.stagbowVoices; });
+  check(tune >= 1, `the menu's tune plays (${tune} voices)`);
   await tap(0.9375, 0.834);
-  check(await waitFor(() => window.stagbowMostVoices > 0, 3000), "the page button's click is heard (a voice)");
+  check(await waitFor((n) => window.stagbowMostVoices > n, 3000, tune), "the page button's click is heard (a voice over the tune)");
 
   // Away from the game and back: not heard while hidden; back, the app-open ad.
   await page.evaluate(() => window.stagbowSetHidden(true));
@@ -148,6 +152,8 @@ try {
   check(await closeAd(), "the interstitial closes on its close button");
   check(await waitFor((s) => window.stagbowScene !== s, 10000, levels), "the level is on");
   check(await fullscreenBarClear(page), "in the level, the full-screen bar covers nothing of the game");
+  check(await waitFor(() => window.stagbowVoices >= 3, 5000),
+        `the level's wind and birds are heard (${await page.evaluate(() => window.stagbowVoices)} voices)`);
   await sleep(2000);
   await page.screenshot({ path: path.join(outDir, "level.png") });
   fs.writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
