@@ -22,8 +22,8 @@
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/InputScript.h"
 #include "platform/headless/NullAudioBackend.h"
+#include "platform/shared/InputScript.h"
 #include "state/GameState.h"
 
 namespace test {
