@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/OutputFile.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
@@ -48,8 +48,8 @@ void onSignal(int) {
 // Exit statuses besides 0 (a normal end).
 constexpr int kNotFound = 1;    // store get: no such key
 constexpr int kBadInput = 2;    // flags, script or content
-constexpr int kNotWritten = 3;  // the store, the log or standard output could not be written,
-                                // or memory ran out
+constexpr int kNotWritten = 3;  // the store, the log, the screenshot or standard output could
+                                // not be written, or memory ran out
 
 std::filesystem::path storeFile(const CommandLine& line) {
   return engine::Store::defaultDirectory(line.dataDir) / engine::Store::kFileName;
@@ -303,11 +303,14 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
       return kBadInput;
     }
   }
-  std::ofstream logFile;
+  // Only a regular file (or /dev/null, /dev/stdout, /dev/stderr) is written: a FIFO or a device
+  // is refused here, before anything could block on it.
+  std::optional<engine::OutputFile> logFile;
   if (!line.logFile.empty()) {
-    logFile.open(line.logFile, std::ios::binary | std::ios::trunc);
-    if (!logFile) {
-      err << "stagbow: cannot write the log to \"" << line.logFile << "\"\n";
+    try {
+      logFile = engine::OutputFile::open(line.logFile);
+    } catch (const engine::OutputFile::Error& e) {
+      err << "stagbow: cannot write the log to \"" << line.logFile << "\": " << e.reason() << '\n';
       return kBadInput;
     }
   }
@@ -316,22 +319,32 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   GameState::resetToProgramStart();
   engine::World world;
   world.log().setKeepInMemory(false);
-  // Output that cannot be written stops the run: it would go on with everything lost.
+  // Output that cannot be written stops the run: it would go on with everything lost. Each
+  // line is written through at once, so that the first one refused is seen.
   bool outputFailed = false;
   auto checkOutput = [&] {
-    if (reportFailedOutput(out, "the log to standard output", err, outputFailed) ||
-        (logFile.is_open() &&
-         reportFailedOutput(logFile, "the log to \"" + line.logFile + "\"", err, outputFailed))) {
+    if (reportFailedOutput(out, "the log to standard output", err, outputFailed)) {
       interrupted = true;
     }
   };
   world.log().setSink([&](const std::string& l) {
+    if (outputFailed) {
+      return;
+    }
     errno = 0;  // so that a failure names its own reason, not an older one
     out << l << '\n';
-    if (logFile.is_open()) {
-      logFile << l << '\n';
-    }
+    out.flush();
     checkOutput();
+    if (logFile && !outputFailed) {
+      try {
+        logFile->write(l + '\n');
+      } catch (const engine::OutputFile::Error& e) {
+        outputFailed = true;
+        interrupted = true;
+        err << "stagbow: cannot write the log to \"" << line.logFile << "\": " << e.reason()
+            << '\n';
+      }
+    }
   });
   world.setStore(engine::Store::open(storeFile(line), world.log()));
   world.setAssets(content.assets);
@@ -360,6 +373,17 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     }
     if (!window && !line.screenshotFile.empty()) {
       err << "stagbow: --screenshot needs a window\n";
+      return kBadInput;
+    }
+  }
+  // The picture is written after the last frame: what would refuse it is found before the
+  // first.
+  if (window && !line.screenshotFile.empty()) {
+    try {
+      engine::OutputFile::check(line.screenshotFile);
+    } catch (const engine::OutputFile::Error& e) {
+      err << "stagbow: cannot write the screenshot \"" << line.screenshotFile
+          << "\": " << e.reason() << '\n';
       return kBadInput;
     }
   }
@@ -415,10 +439,18 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   world.store().save();
   errno = 0;
   out.flush();
-  if (logFile.is_open()) {
-    logFile.flush();
-  }
   checkOutput();
+  if (logFile) {
+    try {
+      logFile->close();
+    } catch (const engine::OutputFile::Error& e) {
+      if (!outputFailed) {
+        outputFailed = true;
+        err << "stagbow: cannot write the log to \"" << line.logFile << "\": " << e.reason()
+            << '\n';
+      }
+    }
+  }
   err << "stagbow: ran " << ran << " frames (" << world.time().time() << " s of game time); scene "
       << world.activeSceneIndex() << " \"" << world.activeSceneName() << "\""
       << (world.device().quitRequested() ? "; the game quit" : "") << '\n';
@@ -453,7 +485,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     }
   }
   if (!ok) {
-    return kBadInput;
+    return kNotWritten;  // the screenshot, said by the window
   }
   return outputFailed || !unsaved.empty() ? kNotWritten : 0;
 }
