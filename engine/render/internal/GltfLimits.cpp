@@ -1,5 +1,6 @@
 #include "engine/render/internal/GltfLimits.h"
 
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -70,39 +71,45 @@ void checkTree(const json& model, std::size_t nodes) {
       }
     }
   }
+  // With one parent each, a node's depth is the same in every scene: found once, from the nodes
+  // without a parent (nodes on a cycle have one each, and no scene may place them).
+  std::vector<std::size_t> queue;
+  std::vector<int> depth(nodes, 0);
+  for (std::size_t n = 0; n < nodes; ++n) {
+    if (parent[n] < 0) {
+      depth[n] = 1;
+      queue.push_back(n);
+    }
+  }
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const std::size_t n = queue[next];
+    for (const std::size_t child : children[n]) {
+      depth[child] = depth[n] + 1;
+      if (depth[child] > GltfLimits::kMaxDepth) {
+        throw std::runtime_error("the nodes are nested more than " +
+                                 std::to_string(GltfLimits::kMaxDepth) + " deep");
+      }
+      queue.push_back(child);
+    }
+  }
   const json* scenes = member(model, "scenes");
   if (scenes == nullptr || !scenes->is_array()) {
     return;
   }
-  std::vector<int> depth(nodes, 0);  // below the scene being walked; 0: not reached yet
+  std::vector<std::size_t> listedBy(nodes, SIZE_MAX);  // the last scene that listed the node
   for (std::size_t s = 0; s < scenes->size(); ++s) {
     const json* roots = member((*scenes)[s], "nodes");
     if (roots == nullptr || !roots->is_array()) {
       continue;
     }
-    std::fill(depth.begin(), depth.end(), 0);
     const std::string where = "\"scenes\"[" + std::to_string(s) + "] \"nodes\"";
-    std::vector<std::size_t> pending;
     for (const json& r : *roots) {
       const std::size_t root = nodeIndex(r, nodes, where);
-      if (parent[root] >= 0 || depth[root] != 0) {
+      if (parent[root] >= 0 || listedBy[root] == s) {
         throw std::runtime_error(where + " names node " + std::to_string(root) +
-                                 (depth[root] != 0 ? " twice" : ", which has a parent"));
+                                 (listedBy[root] == s ? " twice" : ", which has a parent"));
       }
-      depth[root] = 1;
-      pending.push_back(root);
-    }
-    while (!pending.empty()) {
-      const std::size_t n = pending.back();
-      pending.pop_back();
-      for (const std::size_t child : children[n]) {
-        depth[child] = depth[n] + 1;
-        if (depth[child] > GltfLimits::kMaxDepth) {
-          throw std::runtime_error("the nodes are nested more than " +
-                                   std::to_string(GltfLimits::kMaxDepth) + " deep");
-        }
-        pending.push_back(child);
-      }
+      listedBy[root] = s;
     }
   }
 }
