@@ -77,7 +77,10 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
     *out = RegularFile::readBytes(*p, folder.bytesLeft);
   } catch (const RegularFile::Error& e) {
     *err = "\"" + name + "\" " + e.reason() +
-           (folder.bytesLeft < GltfLimits::kMaxFileBytes ? " (left of what one model reads)" : "");
+           (folder.bytesLeft < GltfLimits::kMaxFileBytes
+                ? " (what is left of the " + std::to_string(GltfLimits::kMaxFileBytes) +
+                      " bytes one model reads beside it)"
+                : "");
     return false;
   }
   folder.bytesLeft -= out->size();
