@@ -8,7 +8,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/World.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/InputScript.h"
+#include "platform/shared/InputScript.h"
 #include "state/GameState.h"
 
 namespace {

@@ -4,30 +4,28 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
-#include <set>
 
+#include "apps/stagbow/Bootstrap.h"
 #include "apps/stagbow/CommandLine.h"
+#include "apps/stagbow/RunOutput.h"
+#include "apps/stagbow/StoreText.h"
 #include "apps/stagbow/autoplay/AutoPlayer.h"
-#include "engine/ads/AdSimulation.h"
-#include "engine/assets/ContentError.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/OutputFile.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
+#include "platform/desktop/DataFolder.h"
 #include "platform/desktop/GameWindow.h"
 #include "platform/desktop/ProcessUrlOpener.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/InputScript.h"
+#include "platform/shared/InputScript.h"
 #include "state/GameState.h"
 
 #ifndef STAGBOW_DEFAULT_CONTENT
@@ -51,79 +49,14 @@ constexpr int kBadInput = 2;    // flags, script or content
 constexpr int kNotWritten = 3;  // the store, the log, the screenshot or standard output could
                                 // not be written, or memory ran out
 
+const std::filesystem::path kGeneratedContent = STAGBOW_GENERATED_CONTENT;
+
+std::filesystem::path storeFolder(const CommandLine& line) {
+  return Bootstrap::storeFolder(line.dataDir, platform::DataFolder::of(Bootstrap::kProgramName));
+}
+
 std::filesystem::path storeFile(const CommandLine& line) {
-  return engine::Store::defaultDirectory(line.dataDir) / engine::Store::kFileName;
-}
-
-// A text in double quotes, with quotes, backslashes and control characters escaped, so that
-// every value shows on one line of its own.
-std::string quoted(const std::string& text) {
-  std::string shown = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      shown += '\\';
-      shown += c;
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02x", byte);
-      shown += code;
-    } else {
-      shown += c;
-    }
-  }
-  return shown + "\"";
-}
-
-// A key as store list shows it: quoted when a store file holds one that could not be typed.
-std::string shownKey(const std::string& key) {
-  return CommandLine::isStoreKey(key) && key.front() != '"' ? key : quoted(key);
-}
-
-std::string describe(const engine::Store::Value& v) {
-  if (const int* i = std::get_if<int>(&v)) {
-    return std::to_string(*i) + " (int)";
-  }
-  if (const float* f = std::get_if<float>(&v)) {
-    return std::to_string(*f) + " (float)";
-  }
-  return quoted(std::get<std::string>(v)) + " (string)";
-}
-
-// Why a store keeps its values in memory, for the closing lines.
-std::string whyNotSaved(const engine::Store& store) {
-  switch (store.backing()) {
-    case engine::Store::Backing::Busy:
-      return "the store is busy (another program holds it)";
-    case engine::Store::Backing::Unusable:
-      return "the store cannot be used";
-    default:
-      return "saving failed";
-  }
-}
-
-// A scene as the summary names it: its build index and name.
-std::string sceneLabel(engine::World& world) {
-  return std::to_string(world.activeSceneIndex()) + " \"" + world.activeSceneName() + "\"";
-}
-
-// The stream's last write failed; says so once on `err`, with the system's reason.
-bool reportFailedOutput(std::ostream& stream, const std::string& name, std::ostream& err,
-                        bool& reported) {
-  if (stream.good()) {
-    return false;
-  }
-  if (!reported) {
-    reported = true;
-    const int code = errno;  // set by the failed write, or 0
-    err << "stagbow: cannot write " << name
-        << (code != 0 ? std::string(": ") + std::strerror(code) : "") << '\n';
-  }
-  return true;
+  return storeFolder(line) / engine::Store::kFileName;
 }
 
 int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -137,7 +70,7 @@ int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& er
       if (n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()) {
         value = static_cast<int>(*n);
       } else {
-        err << "stagbow: " << quoted(text) << " is not a whole number from "
+        err << "stagbow: " << StoreText::quoted(text) << " is not a whole number from "
             << std::numeric_limits<int>::min() << " to " << std::numeric_limits<int>::max() << '\n';
         return kBadInput;
       }
@@ -145,7 +78,7 @@ int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& er
       if (const std::optional<float> f = engine::NumberText::decimalFloat(text)) {
         value = *f;
       } else {
-        err << "stagbow: " << quoted(text)
+        err << "stagbow: " << StoreText::quoted(text)
             << " is not a finite number within the float range (written as 2.5 or -1e3)\n";
         return kBadInput;
       }
@@ -158,7 +91,7 @@ int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& er
   log.setSink([&](const std::string& l) { err << l << '\n'; });
   auto store = engine::Store::open(storeFile(line), log);
   if (store->backing() != engine::Store::Backing::File) {
-    err << "stagbow: " << whyNotSaved(*store) << ": nothing was "
+    err << "stagbow: " << StoreText::whyNotSaved(*store) << ": nothing was "
         << (verb == "set" ? "saved" : "read") << '\n';
     return kNotWritten;
   }
@@ -166,12 +99,12 @@ int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& er
   errno = 0;  // so that a failure of standard output names its own reason
   if (verb == "list") {
     for (const auto& e : store->entries()) {
-      out << shownKey(e.key) << " = " << describe(e.value) << '\n';
+      out << StoreText::key(e.key) << " = " << StoreText::value(e.value) << '\n';
     }
   } else if (verb == "get") {
     const std::string& key = line.storeCommand[1];
     if (const auto v = store->get(key)) {
-      out << describe(*v) << '\n';
+      out << StoreText::value(*v) << '\n';
     } else {
       err << "stagbow: " << key << " is not set\n";
       status = kNotFound;
@@ -192,7 +125,7 @@ int runStoreCommand(const CommandLine& line, std::ostream& out, std::ostream& er
   }
   out.flush();
   bool reported = false;
-  return reportFailedOutput(out, "to standard output", err, reported) ? kNotWritten : status;
+  return RunOutput::reportFailed(out, "to standard output", err, reported) ? kNotWritten : status;
 }
 
 // The path made absolute, with its symbolic links resolved as far as it exists.
@@ -230,19 +163,15 @@ std::string overwrites(const std::filesystem::path& output, const CommandLine& l
   if (!line.scriptFile.empty() && samePlace(output, line.scriptFile)) {
     return "the script";
   }
-  if (isInside(output, contentDir) || isInside(output, STAGBOW_GENERATED_CONTENT)) {
+  if (isInside(output, contentDir) || isInside(output, kGeneratedContent)) {
     return "a content file";
   }
   return {};
 }
 
-int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
-            const platform::WindowOpener* openWindow) {
-  interrupted = false;
-  const std::filesystem::path contentDir = line.contentDir.empty()
-                                               ? std::filesystem::path(STAGBOW_DEFAULT_CONTENT)
-                                               : std::filesystem::path(line.contentDir);
-  // The log and the picture write only files of their own.
+// The log and the picture write only files of their own; false after a line on `err`.
+bool outputsAreTheirOwn(const CommandLine& line, const std::filesystem::path& contentDir,
+                        std::ostream& err) {
   for (const auto& [flag, file] :
        {std::pair<const char*, const std::string&>{"--log", line.logFile},
         {"--screenshot", line.screenshotFile}}) {
@@ -257,124 +186,88 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     if (!clash.empty()) {
       err << "stagbow: " << flag << " \"" << file << "\" would overwrite " << clash
           << "; give a file of its own\n";
-      return kBadInput;
+      return false;
     }
   }
-  std::optional<platform::InputScript> script;
-  if (!line.scriptFile.empty()) {
-    try {
-      script = platform::InputScript::load(line.scriptFile);
-    } catch (const platform::InputScript::ScriptError& e) {
-      err << "stagbow: " << e.what() << '\n';
-      return kBadInput;
-    }
-  }
-  engine::Content content;
-  try {
-    // The sounds and textures made from code at build time sit in the build's own folder.
-    content = engine::ContentLoader::load(contentDir, {STAGBOW_GENERATED_CONTENT});
-  } catch (const engine::ContentError& e) {
-    err << "stagbow: " << contentDir.string() << ": " << e.what() << '\n';
-    return kBadInput;
-  } catch (const std::exception& e) {
-    err << "stagbow: " << contentDir.string() << ": the content could not be read: " << e.what()
-        << '\n';
-    return kBadInput;
-  }
-  // The simulated ad networks' rules; without the file every network fills after a short wait.
-  engine::ads::AdConfig adConfig;
-  if (const auto adsFile = contentDir / "ads.json"; std::filesystem::exists(adsFile)) {
-    try {
-      adConfig.loadFile(adsFile);
-    } catch (const engine::ads::AdConfigError& e) {
-      err << "stagbow: " << e.what() << '\n';
-      return kBadInput;
-    }
-  }
-  int startScene = 0;
-  if (line.scene) {
-    if (auto byName = content.buildList.indexOf(*line.scene)) {
-      startScene = *byName;
-    } else if (const auto index = engine::NumberText::whole(*line.scene);
-               index && *index >= 0 && *index < content.buildList.size()) {
-      startScene = static_cast<int>(*index);
-    } else {
-      err << "stagbow: no scene \"" << *line.scene << "\" in the build list\n";
-      return kBadInput;
-    }
-  }
-  // Only a regular file (or /dev/null, /dev/stdout, /dev/stderr) is written: a FIFO or a device
-  // is refused here, before anything could block on it.
-  std::optional<engine::OutputFile> logFile;
-  if (!line.logFile.empty()) {
-    try {
-      logFile = engine::OutputFile::open(line.logFile);
-    } catch (const engine::OutputFile::Error& e) {
-      err << "stagbow: cannot write the log to \"" << line.logFile << "\": " << e.reason() << '\n';
-      return kBadInput;
-    }
-  }
+  return true;
+}
 
-  // A run starts from the program-start values, also when one process runs several.
-  GameState::resetToProgramStart();
-  engine::World world;
-  world.log().setKeepInMemory(false);
-  // Output that cannot be written stops the run: it would go on with everything lost. Each
-  // line is written through at once, so that the first one refused is seen.
-  bool outputFailed = false;
-  auto checkOutput = [&] {
-    if (reportFailedOutput(out, "the log to standard output", err, outputFailed)) {
-      interrupted = true;
-    }
-  };
-  world.log().setSink([&](const std::string& l) {
-    if (outputFailed) {
-      return;
-    }
-    errno = 0;  // so that a failure names its own reason, not an older one
-    out << l << '\n';
-    out.flush();
-    checkOutput();
-    if (logFile && !outputFailed) {
-      try {
-        logFile->write(l + '\n');
-      } catch (const engine::OutputFile::Error& e) {
-        outputFailed = true;
-        interrupted = true;
-        err << "stagbow: cannot write the log to \"" << line.logFile << "\": " << e.reason()
-            << '\n';
-      }
-    }
-  });
-  world.setStore(engine::Store::open(storeFile(line), world.log()));
-  world.setAssets(content.assets);
-  world.setBuildList(std::move(content.buildList));
+// The --script file, when there is one; false after a line on `err` when it is bad.
+bool loadScript(const CommandLine& line, std::optional<platform::InputScript>& script,
+                std::ostream& err) {
+  if (line.scriptFile.empty()) {
+    return true;
+  }
+  try {
+    script = platform::InputScript::load(line.scriptFile);
+    return true;
+  } catch (const platform::InputScript::ScriptError& e) {
+    err << "stagbow: " << e.what() << '\n';
+    return false;
+  }
+}
+
+// The build index of the --scene (a name, or an index in digits), 0 without one; empty after a
+// line on `err` when the build list has no such scene.
+std::optional<int> startScene(const CommandLine& line, const engine::BuildList& buildList,
+                              std::ostream& err) {
+  if (!line.scene) {
+    return 0;
+  }
+  if (auto byName = buildList.indexOf(*line.scene)) {
+    return *byName;
+  }
+  if (const auto index = engine::NumberText::whole(*line.scene);
+      index && *index >= 0 && *index < buildList.size()) {
+    return static_cast<int>(*index);
+  }
+  err << "stagbow: no scene \"" << *line.scene << "\" in the build list\n";
+  return std::nullopt;
+}
+
+// The world as the flags set it up, its log to `output`.
+void wireWorld(engine::World& world, Bootstrap& boot, const CommandLine& line, RunOutput& output) {
+  // A player's run hands links to the desktop's handler. Headless, scripted or autoplay runs
+  // (tests, CI, the demos) only record them, so that no automated run ever starts a browser.
+  std::unique_ptr<engine::UrlOpener> links;
+  if (!line.headless && line.scriptFile.empty() && !line.autoplay) {
+    links = std::make_unique<platform::ProcessUrlOpener>();
+  }
+  boot.wire(
+      world,
+      [&output](const std::string& l) {
+        if (!output.write(l)) {
+          interrupted = true;
+        }
+      },
+      storeFolder(line), std::move(links));
   world.screen().setSize(1280, 800);
   if (line.offline) {
     world.device().setReachability(engine::NetworkReachability::NotReachable);
   }
-  // A player's run hands links to the desktop's handler. Headless, scripted or autoplay runs
-  // (tests, CI, the demos) only record them, so that no automated run ever starts a browser.
-  if (!line.headless && line.scriptFile.empty() && !line.autoplay) {
-    world.device().setUrlOpener(std::make_unique<platform::ProcessUrlOpener>());
+}
+
+// The window the flags ask for, or none for a headless run (said on `err` when the run asked
+// for one). False in `ok` when the run needs a window that did not open.
+std::unique_ptr<platform::GameWindow> openGameWindow(const CommandLine& line,
+                                                     const platform::WindowOpener* openWindow,
+                                                     std::ostream& err, bool& ok) {
+  ok = true;
+  if (line.headless) {
+    return nullptr;
   }
-
-  engine::ads::AdSimulation::of(world).config() = std::move(adConfig);
-
   std::unique_ptr<platform::GameWindow> window;
-  if (!line.headless) {
-    if (openWindow && *openWindow) {
-      window = (*openWindow)(
-          platform::WindowOptions{line.windowWidth, line.windowHeight, line.fullscreen,
-                                  line.fixedStep, line.screenshotFile},
-          err);
-    } else {
-      err << "stagbow: this build opens no window; running headless\n";
-    }
-    if (!window && !line.screenshotFile.empty()) {
-      err << "stagbow: --screenshot needs a window\n";
-      return kBadInput;
-    }
+  if (openWindow && *openWindow) {
+    window =
+        (*openWindow)(platform::WindowOptions{line.windowWidth, line.windowHeight, line.fullscreen,
+                                              line.fixedStep, line.screenshotFile},
+                      err);
+  } else {
+    err << "stagbow: this build opens no window; running headless\n";
+  }
+  if (!window && !line.screenshotFile.empty()) {
+    err << "stagbow: --screenshot needs a window\n";
+    ok = false;
   }
   // The picture is written after the last frame: what would refuse it is found before the
   // first.
@@ -384,21 +277,38 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     } catch (const engine::OutputFile::Error& e) {
       err << "stagbow: cannot write the screenshot \"" << line.screenshotFile
           << "\": " << e.reason() << '\n';
-      return kBadInput;
+      ok = false;
     }
   }
-  // The scenes the run passed through, in order, for the summary.
-  std::vector<std::string> scenes;
-  std::optional<autoplay::AutoPlayer> player;
-  if (line.autoplay) {
-    player.emplace(world);
-  }
+  return window;
+}
+
+// A scene as the summary names it: its build index and name.
+std::string sceneLabel(engine::World& world) {
+  return std::to_string(world.activeSceneIndex()) + " \"" + world.activeSceneName() + "\"";
+}
+
+// What the frames of a run leave for its closing lines.
+struct Frames {
+  std::int64_t ran = 0;
+  bool signalled = false;  // stopped by SIGINT or SIGTERM
+  bool screenshotWritten = true;
+  std::vector<std::string> scenes;  // passed through, in order
+};
+
+// Starts the world at `scene` and runs its frames, in the window or headless, until the frame
+// limit, the game's quit, the window's close, a signal or the autoplay's end.
+Frames runFrames(engine::World& world, int scene, const CommandLine& line,
+                 std::optional<platform::InputScript> script,
+                 std::unique_ptr<platform::GameWindow> window,
+                 std::optional<autoplay::AutoPlayer>& player, std::ostream& out) {
+  Frames frames;
   std::function<void(std::int64_t)> afterFrame = [&, dump = line.dumpGuiFrame](std::int64_t ran) {
     if (dump && ran == *dump) {
       out << "GUI draw list of frame " << ran << ":\n" << engine::Gui::of(world).drawList().dump();
     }
-    if (std::string now = sceneLabel(world); now != scenes.back()) {
-      scenes.push_back(std::move(now));
+    if (std::string now = sceneLabel(world); now != frames.scenes.back()) {
+      frames.scenes.push_back(std::move(now));
     }
     if (player) {
       player->afterFrame();
@@ -422,72 +332,96 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     }
     runner->setAfterFrame(afterFrame);
   }
-  world.start(startScene);
-  scenes.push_back(sceneLabel(world));
+  world.start(scene);
+  frames.scenes.push_back(sceneLabel(world));
 
   auto previousInt = std::signal(SIGINT, onSignal);
   auto previousTerm = std::signal(SIGTERM, onSignal);
-  bool ok = true;
-  const std::int64_t ran = window ? window->run(world, line.frames, &interrupted, ok)
-                                  : runner->run(line.frames, &interrupted);
-  const bool signalled = interrupted && !(player && player->finished());
+  frames.ran = window ? window->run(world, line.frames, &interrupted, frames.screenshotWritten)
+                      : runner->run(line.frames, &interrupted);
+  frames.signalled = interrupted && !(player && player->finished());
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
-  window.reset();
+  return frames;
+}
 
-  const engine::Store& store = world.store();
-  world.store().save();
-  errno = 0;
-  out.flush();
-  checkOutput();
-  if (logFile) {
-    try {
-      logFile->close();
-    } catch (const engine::OutputFile::Error& e) {
-      if (!outputFailed) {
-        outputFailed = true;
-        err << "stagbow: cannot write the log to \"" << line.logFile << "\": " << e.reason()
-            << '\n';
-      }
-    }
-  }
-  err << "stagbow: ran " << ran << " frames (" << world.time().time() << " s of game time); scene "
-      << world.activeSceneIndex() << " \"" << world.activeSceneName() << "\""
-      << (world.device().quitRequested() ? "; the game quit" : "") << '\n';
+// The closing lines on `err` and the exit status, once the store has saved and the log is
+// flushed.
+int closingReport(engine::World& world, const CommandLine& line, const Frames& frames,
+                  const std::optional<autoplay::AutoPlayer>& player, bool outputFailed,
+                  std::ostream& err) {
+  err << "stagbow: ran " << frames.ran << " frames (" << world.time().time()
+      << " s of game time); scene " << world.activeSceneIndex() << " \"" << world.activeSceneName()
+      << "\"" << (world.device().quitRequested() ? "; the game quit" : "") << '\n';
   err << "stagbow: scenes passed through:";
-  for (std::size_t i = 0; i < scenes.size(); ++i) {
-    err << (i == 0 ? " " : ", ") << scenes[i];
+  for (std::size_t i = 0; i < frames.scenes.size(); ++i) {
+    err << (i == 0 ? " " : ", ") << frames.scenes[i];
   }
   err << '\n';
   if (player) {
-    const char* stopped = line.frames && ran >= *line.frames ? "the time limit ran out"
-                          : outputFailed                     ? "the log could not be written"
-                          : signalled                        ? "interrupted"
-                          : world.device().quitRequested()   ? "the game quit"
-                                                             : "the window was closed";
+    const char* stopped = line.frames && frames.ran >= *line.frames ? "the time limit ran out"
+                          : outputFailed                            ? "the log could not be written"
+                          : frames.signalled                        ? "interrupted"
+                          : world.device().quitRequested()          ? "the game quit"
+                                                                    : "the window was closed";
     for (const std::string& l : player->summary(stopped)) {
       err << "stagbow: " << l << '\n';
     }
   }
-  for (const std::string& l : engine::ads::AdSimulation::of(world).summary()) {
-    err << "stagbow: " << l << '\n';
+  const bool saved = Bootstrap::report(world, err);
+  if (!frames.screenshotWritten) {
+    return kNotWritten;  // said by the window
   }
-  const std::vector<std::string> unsavedKeys = store.unsavedKeys();
-  const std::set<std::string> unsaved(unsavedKeys.begin(), unsavedKeys.end());
-  for (const auto& e : store.entries()) {
-    err << "stagbow: " << (unsaved.contains(e.key) ? "not stored " : "stored ") << shownKey(e.key)
-        << " = " << describe(e.value) << (unsaved.contains(e.key) ? ": " + whyNotSaved(store) : "")
-        << '\n';
+  return outputFailed || !saved ? kNotWritten : 0;
+}
+
+int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
+            const platform::WindowOpener* openWindow) {
+  interrupted = false;
+  const std::filesystem::path contentDir = line.contentDir.empty()
+                                               ? std::filesystem::path(STAGBOW_DEFAULT_CONTENT)
+                                               : std::filesystem::path(line.contentDir);
+  if (!outputsAreTheirOwn(line, contentDir, err)) {
+    return kBadInput;
   }
-  for (const std::string& key : unsaved) {
-    if (!store.hasKey(key)) {
-      err << "stagbow: not deleted " << shownKey(key) << ": " << whyNotSaved(store) << '\n';
-    }
+  std::optional<platform::InputScript> script;
+  if (!loadScript(line, script, err)) {
+    return kBadInput;
   }
-  if (!ok) {
-    return kNotWritten;  // the screenshot, said by the window
+  std::optional<Bootstrap> boot = Bootstrap::load(contentDir, kGeneratedContent, err);
+  if (!boot) {
+    return kBadInput;
   }
-  return outputFailed || !unsaved.empty() ? kNotWritten : 0;
+  const std::optional<int> scene = startScene(line, boot->buildList(), err);
+  if (!scene) {
+    return kBadInput;
+  }
+  RunOutput output(out, err);
+  if (!line.logFile.empty() && !output.openLogFile(line.logFile)) {
+    return kBadInput;
+  }
+
+  // A run starts from the program-start values, also when one process runs several.
+  GameState::resetToProgramStart();
+  engine::World world;
+  wireWorld(world, *boot, line, output);
+  bool windowOk = true;
+  std::unique_ptr<platform::GameWindow> window = openGameWindow(line, openWindow, err, windowOk);
+  if (!windowOk) {
+    return kBadInput;
+  }
+  std::optional<autoplay::AutoPlayer> player;
+  if (line.autoplay) {
+    player.emplace(world);
+  }
+  const Frames frames =
+      runFrames(world, *scene, line, std::move(script), std::move(window), player, out);
+
+  world.store().save();
+  if (!output.flush()) {
+    interrupted = true;
+  }
+  return closingReport(world, line, frames, player, output.failed(), err);
 }
 
 }  // namespace
@@ -504,7 +438,7 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << CommandLine::usage();
     out.flush();
     bool reported = false;
-    return reportFailedOutput(out, "to standard output", err, reported) ? kNotWritten : 0;
+    return RunOutput::reportFailed(out, "to standard output", err, reported) ? kNotWritten : 0;
   }
   try {
     if (!line->storeCommand.empty()) {

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -387,22 +386,6 @@ bool Store::save() {
     log_->write("Store: could not save to \"" + file_.string() + "\" (" + error + ")");
   }
   return false;
-}
-
-std::filesystem::path Store::defaultDirectory(const std::string& flagDirectory) {
-  if (!flagDirectory.empty()) {
-    return flagDirectory;
-  }
-  if (const char* dir = std::getenv("STAGBOW_DATA_DIR"); dir && *dir) {
-    return dir;
-  }
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg) / "stagbow";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local" / "share" / "stagbow";
-  }
-  return std::filesystem::path("stagbow-data");
 }
 
 }  // namespace engine

@@ -71,9 +71,7 @@ class Store {
   std::uint64_t transactions() const { return transactions_; }
   const std::filesystem::path& file() const { return file_; }
 
-  // Where the store lives: the flag's folder, else $STAGBOW_DATA_DIR, else
-  // $XDG_DATA_HOME/stagbow, else ~/.local/share/stagbow.
-  static std::filesystem::path defaultDirectory(const std::string& flagDirectory);
+  // The store's file in the folder that the program gives it.
   static constexpr const char* kFileName = "store.sqlite3";
 
  private:

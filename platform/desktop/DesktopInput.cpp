@@ -1,17 +1,33 @@
 #include "platform/desktop/DesktopInput.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/World.h"
 
 namespace platform {
 namespace {
 
-constexpr float kTriggerPressed = 0.5f;
-
+// SDL's codes by their names in the key bindings; null for what the game does not read.
 const char* keyName(SDL_Keycode key) {
   switch (key) {
+    case SDLK_w:
+      return "W";
+    case SDLK_a:
+      return "A";
+    case SDLK_s:
+      return "S";
+    case SDLK_d:
+      return "D";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    case SDLK_F1:
+      return "F1";
+    case SDLK_F2:
+      return "F2";
     case SDLK_LCTRL:
       return "LeftControl";
     case SDLK_RCTRL:
@@ -25,14 +41,33 @@ const char* keyName(SDL_Keycode key) {
   }
 }
 
-const char* buttonKey(Uint8 button) {
+const char* buttonName(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return "Space";
+      return "PadA";
     case SDL_CONTROLLER_BUTTON_X:
-      return "RightControl";
+      return "PadX";
     case SDL_CONTROLLER_BUTTON_B:
-      return "Escape";
+      return "PadB";
+    default:
+      return nullptr;
+  }
+}
+
+const char* stickName(Uint8 axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return "LeftStickX";
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return "LeftStickY";
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return "RightStickX";
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      return "RightStickY";
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return "LeftTrigger";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return "RightTrigger";
     default:
       return nullptr;
   }
@@ -54,23 +89,6 @@ int DesktopInput::touchIdFor(SDL_FingerID finger) {
     it = fingers_.emplace(finger, nextTouchId_++).first;
   }
   return it->second;
-}
-
-void DesktopInput::setKey(engine::World& world, SDL_Keycode key, bool down) {
-  if (down) {
-    held_.insert(key);
-  } else {
-    held_.erase(key);
-  }
-  if (const char* name = keyName(key)) {
-    world.input().setKey(name, down);
-  }
-}
-
-float DesktopInput::stick(SDL_GameControllerAxis axis) const {
-  const auto it = sticks_.find(axis);
-  const float v = it == sticks_.end() ? 0.0f : it->second;
-  return std::abs(v) < kStickDeadZone ? 0.0f : v;
 }
 
 DesktopInput::Command DesktopInput::handle(const SDL_Event& event, engine::World& world,
@@ -103,7 +121,9 @@ DesktopInput::Command DesktopInput::handle(const SDL_Event& event, engine::World
         }
       }
       if (event.key.repeat == 0) {
-        setKey(world, key, down);
+        if (const char* name = keyName(key)) {
+          bindings_.press(world, name, down);
+        }
       }
       break;
     }
@@ -139,8 +159,8 @@ DesktopInput::Command DesktopInput::handle(const SDL_Event& event, engine::World
       }
       if (rightButton_) {
         // Right and up are positive, as on the touch pad.
-        mouseMotion_ += engine::Vector2{static_cast<float>(event.motion.xrel),
-                                        -static_cast<float>(event.motion.yrel)};
+        bindings_.addPointerMotion(
+            {static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
       }
       break;
     case SDL_FINGERDOWN:
@@ -168,17 +188,18 @@ DesktopInput::Command DesktopInput::handle(const SDL_Event& event, engine::World
       if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
-        sticks_.clear();
+        bindings_.releaseSticks();
       }
       break;
     case SDL_CONTROLLERAXISMOTION:
-      sticks_[static_cast<SDL_GameControllerAxis>(event.caxis.axis)] =
-          std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      if (const char* name = stickName(event.caxis.axis)) {
+        bindings_.setStick(name, static_cast<float>(event.caxis.value) / 32767.0f);
+      }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (const char* name = buttonKey(event.cbutton.button)) {
-        input.setKey(name, event.type == SDL_CONTROLLERBUTTONDOWN);
+      if (const char* name = buttonName(event.cbutton.button)) {
+        bindings_.press(world, name, event.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
     default:
@@ -187,40 +208,8 @@ DesktopInput::Command DesktopInput::handle(const SDL_Event& event, engine::World
   return Command::None;
 }
 
-void DesktopInput::setAxisOnChange(engine::World& world, const char* name, float value) {
-  // Written only when it changes, so that the on-screen controls, which set the same axes,
-  // keep them while the keys and sticks rest.
-  auto [it, added] = written_.emplace(name, value);
-  if (added ? value != 0.0f : it->second != value) {
-    it->second = value;
-    world.input().setAxis(name, value);
-  }
-}
-
 void DesktopInput::beginFrame(engine::World& world) {
-  auto held = [&](SDL_Keycode a, SDL_Keycode b) { return held_.count(a) + held_.count(b) > 0; };
-  const float keyH =
-      (held(SDLK_d, SDLK_RIGHT) ? 1.0f : 0.0f) - (held(SDLK_a, SDLK_LEFT) ? 1.0f : 0.0f);
-  const float keyV =
-      (held(SDLK_w, SDLK_UP) ? 1.0f : 0.0f) - (held(SDLK_s, SDLK_DOWN) ? 1.0f : 0.0f);
-  setAxisOnChange(world, "Horizontal",
-                  std::clamp(keyH + stick(SDL_CONTROLLER_AXIS_LEFTX), -1.0f, 1.0f));
-  setAxisOnChange(world, "Vertical",
-                  std::clamp(keyV - stick(SDL_CONTROLLER_AXIS_LEFTY), -1.0f, 1.0f));
-  setAxisOnChange(world, "Mouse X",
-                  mouseMotion_.x * kMouseAxisPerPixel + stick(SDL_CONTROLLER_AXIS_RIGHTX));
-  setAxisOnChange(world, "Mouse Y",
-                  mouseMotion_.y * kMouseAxisPerPixel - stick(SDL_CONTROLLER_AXIS_RIGHTY));
-  mouseMotion_ = {};
-  setAxisOnChange(
-      world, "Fire1",
-      std::max(held_.count(SDLK_F1) ? 1.0f : 0.0f, stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-  setAxisOnChange(world, "Fire2", held_.count(SDLK_F2) ? 1.0f : 0.0f);
-  const bool fire = stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPressed;
-  if (fire != fireTrigger_) {
-    fireTrigger_ = fire;
-    world.input().setKey("LeftControl", fire || held_.count(SDLK_LCTRL) > 0);
-  }
+  bindings_.beginFrame(world);
 }
 
 }  // namespace platform

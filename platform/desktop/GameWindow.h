@@ -9,7 +9,8 @@
 #include <string>
 
 #include "engine/scene/World.h"
-#include "platform/headless/InputScript.h"
+#include "platform/shared/FrameLoop.h"
+#include "platform/shared/InputScript.h"
 
 namespace platform {
 
@@ -18,7 +19,7 @@ struct WindowOptions {
   int height = 800;
   bool fullscreen = false;
   // Every frame 1/60 s of game time, as headless runs; otherwise the real time of the last
-  // frame, at most kMaxFrameSeconds.
+  // frame, at most FrameLoop::kMaxFrameSeconds.
   bool fixedStep = false;
   std::string screenshotFile;  // the picture of the last frame of a run of limited length
 };
@@ -27,8 +28,7 @@ struct WindowOptions {
 // order as a headless run.
 class GameWindow {
  public:
-  static constexpr double kStep = 1.0 / 60.0;
-  static constexpr double kMaxFrameSeconds = 1.0 / 15.0;  // a stall does not fling objects
+  static constexpr double kStep = FrameLoop::kStep;
 
   virtual ~GameWindow() = default;
 

@@ -9,13 +9,15 @@ if(NOT EXISTS "${STAGBOW_WEB_GENERATED}/stamp")
 endif()
 
 set(STAGBOW_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
-file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
-add_executable(stagbow_web ${web_sources} ${CMAKE_SOURCE_DIR}/platform/desktop/FontAtlas.cpp
-                           ${CMAKE_SOURCE_DIR}/platform/desktop/gl/GlProgram.cpp
-                           ${CMAKE_SOURCE_DIR}/platform/desktop/gl/GlRenderer.cpp
-                           ${CMAKE_SOURCE_DIR}/platform/shared/OpenAlBackend.cpp)
-target_link_libraries(stagbow_web PRIVATE ${STAGBOW_ENGINE} stagbow_game stagbow_warnings
-                                          PkgConfig::STB)
+# The page's own parts (platform/web/) and the program's web main beside the bootstrap that every
+# program shares.
+file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
+     ${CMAKE_SOURCE_DIR}/apps/stagbow/web/*.cpp)
+list(APPEND web_sources ${CMAKE_SOURCE_DIR}/apps/stagbow/Bootstrap.cpp
+     ${CMAKE_SOURCE_DIR}/apps/stagbow/StoreText.cpp ${CMAKE_SOURCE_DIR}/apps/stagbow/CommandLine.cpp)
+add_executable(stagbow_web ${web_sources})
+target_link_libraries(stagbow_web PRIVATE ${STAGBOW_ENGINE} stagbow_game stagbow_platform_gl
+                                          stagbow_platform_shared stagbow_warnings PkgConfig::STB)
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(stagbow_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB

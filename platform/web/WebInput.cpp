@@ -9,25 +9,25 @@
 namespace platform {
 namespace {
 
+// KeyboardEvent.code by its name in the key bindings; null for what the game does not read,
+// which the page keeps (reload, developer tools).
 const char* keyName(const std::string& code) {
-  if (code == "ControlLeft") {
-    return "LeftControl";
-  }
-  if (code == "ControlRight") {
-    return "RightControl";
-  }
-  if (code == "Escape" || code == "Space") {
-    return code == "Escape" ? "Escape" : "Space";
-  }
-  return nullptr;
-}
-
-// Keys the game reads; the page keeps every other one (reload, developer tools).
-bool isGameKey(const std::string& code) {
-  static const std::set<std::string> keys{
-      "KeyW",       "KeyA", "KeyS", "KeyD",        "ArrowUp",      "ArrowDown", "ArrowLeft",
-      "ArrowRight", "F1",   "F2",   "ControlLeft", "ControlRight", "Escape",    "Space"};
-  return keys.contains(code);
+  static const std::map<std::string, const char*> names{{"KeyW", "W"},
+                                                        {"KeyA", "A"},
+                                                        {"KeyS", "S"},
+                                                        {"KeyD", "D"},
+                                                        {"ArrowUp", "Up"},
+                                                        {"ArrowDown", "Down"},
+                                                        {"ArrowLeft", "Left"},
+                                                        {"ArrowRight", "Right"},
+                                                        {"F1", "F1"},
+                                                        {"F2", "F2"},
+                                                        {"ControlLeft", "LeftControl"},
+                                                        {"ControlRight", "RightControl"},
+                                                        {"Escape", "Escape"},
+                                                        {"Space", "Space"}};
+  const auto it = names.find(code);
+  return it == names.end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -137,29 +137,20 @@ EM_BOOL WebInput::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   }
   if (in.rightButton_) {
     // Right and up are positive, as on the touch pad.
-    in.mouseMotion_ +=
-        engine::Vector2{static_cast<float>(e->movementX), -static_cast<float>(e->movementY)};
+    in.bindings_.addPointerMotion(
+        {static_cast<float>(e->movementX), -static_cast<float>(e->movementY)});
   }
   return EM_FALSE;
 }
 
 EM_BOOL WebInput::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto& in = *static_cast<WebInput*>(self);
-  const std::string code = e->code;
-  if (!isGameKey(code)) {
+  const char* name = keyName(e->code);
+  if (name == nullptr) {
     return EM_FALSE;
   }
-  if (e->repeat) {
-    return EM_TRUE;
-  }
-  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  if (down) {
-    in.held_.insert(code);
-  } else {
-    in.held_.erase(code);
-  }
-  if (const char* name = keyName(code)) {
-    in.world_.input().setKey(name, down);
+  if (!e->repeat) {
+    in.bindings_.press(in.world_, name, type == EMSCRIPTEN_EVENT_KEYDOWN);
   }
   return EM_TRUE;
 }
@@ -174,27 +165,8 @@ EM_BOOL WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, vo
   return EM_FALSE;
 }
 
-void WebInput::setAxisOnChange(const char* name, float value) {
-  // Written only when it changes, so that the on-screen controls, which set the same axes,
-  // keep them while the keys rest.
-  auto [it, added] = written_.emplace(name, value);
-  if (added ? value != 0.0f : it->second != value) {
-    it->second = value;
-    world_.input().setAxis(name, value);
-  }
-}
-
 void WebInput::beginFrame() {
-  auto held = [&](const char* a, const char* b) { return held_.count(a) + held_.count(b) > 0; };
-  setAxisOnChange("Horizontal", (held("KeyD", "ArrowRight") ? 1.0f : 0.0f) -
-                                    (held("KeyA", "ArrowLeft") ? 1.0f : 0.0f));
-  setAxisOnChange("Vertical", (held("KeyW", "ArrowUp") ? 1.0f : 0.0f) -
-                                  (held("KeyS", "ArrowDown") ? 1.0f : 0.0f));
-  setAxisOnChange("Mouse X", mouseMotion_.x * kMouseAxisPerPixel);
-  setAxisOnChange("Mouse Y", mouseMotion_.y * kMouseAxisPerPixel);
-  mouseMotion_ = {};
-  setAxisOnChange("Fire1", held_.count("F1") ? 1.0f : 0.0f);
-  setAxisOnChange("Fire2", held_.count("F2") ? 1.0f : 0.0f);
+  bindings_.beginFrame(world_);
   world_.device().setReachability(stagbow_web_online() != 0
                                       ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                       : engine::NetworkReachability::NotReachable);

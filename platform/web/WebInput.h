@@ -3,10 +3,10 @@
 #include <emscripten/html5.h>
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/math/Vector2.h"
+#include "platform/shared/KeyBindings.h"
 
 namespace engine {
 class World;
@@ -16,14 +16,12 @@ namespace platform {
 
 // Turns the page's events into the engine's input and device notices, as the desktop's input
 // does with the window's: touches as touches; the mouse as one more touch while its left button
-// is down, and its motion with the right button held as "Mouse X" and "Mouse Y"; W A S D and the
-// arrow keys as "Horizontal" and "Vertical"; Left and Right Control, Escape and Space as keys of
-// those names; F1 and F2 as "Fire1" and "Fire2"; the page hidden or shown as focus lost or
-// gained; the browser's online state as the device's reachability.
+// is down; the DOM's key codes and the mouse's motion with the right button held by their names
+// in the shared key bindings (platform/shared/KeyBindings.h); the page hidden or shown as focus
+// lost or gained; the browser's online state as the device's reachability.
 class WebInput {
  public:
   static constexpr int kMouseTouchId = 0;  // touches from the screen count up from 1
-  static constexpr float kMouseAxisPerPixel = 0.05f;
 
   // Listens on the canvas (by its CSS selector) and the page; events go to `world`.
   WebInput(engine::World& world, const char* canvas);
@@ -44,20 +42,17 @@ class WebInput {
   static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   engine::Vector2 toScreen(double x, double y) const;
   int touchIdFor(long identifier);
-  void setAxisOnChange(const char* name, float value);
 
   engine::World& world_;
   std::string canvas_;
   engine::Vector2 cssSize_{1, 1};
   engine::Vector2 pixelSize_{1, 1};
-  std::set<std::string> held_;  // KeyboardEvent.code of the keys held
+  KeyBindings bindings_;
   bool mouseTouch_ = false;
   bool rightButton_ = false;
-  engine::Vector2 mouseMotion_;
   std::map<long, int> fingers_;
   int nextTouchId_ = 1;
   bool focused_ = true;
-  std::map<std::string, float> written_;
 };
 
 }  // namespace platform

@@ -385,19 +385,4 @@ TEST_F(StoreTest, KillingTheProcessDuringSavesNeverLeavesAMix) {
   EXPECT_GT(lastGeneration, 0);
 }
 
-TEST(StoreLocationTest, FlagThenEnvironmentThenXdgThenHome) {
-  ::setenv("STAGBOW_DATA_DIR", "/tmp/env-dir", 1);
-  ::setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
-  EXPECT_EQ(Store::defaultDirectory("/tmp/flag"), "/tmp/flag");
-  EXPECT_EQ(Store::defaultDirectory(""), "/tmp/env-dir");
-  ::unsetenv("STAGBOW_DATA_DIR");
-  EXPECT_EQ(Store::defaultDirectory(""), "/tmp/xdg/stagbow");
-  ::unsetenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (home != nullptr) {
-    EXPECT_EQ(Store::defaultDirectory(""),
-              std::filesystem::path(home) / ".local" / "share" / "stagbow");
-  }
-}
-
 }  // namespace

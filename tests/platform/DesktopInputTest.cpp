@@ -159,8 +159,9 @@ TEST_F(DesktopInputTest, MouseMotionWithTheRightButtonTurnsForThatFrameOnly) {
   send(motion(310, 195, 10, -5));
   send(motion(320, 195, 10, 0));
   frame();
-  EXPECT_FLOAT_EQ(axis("Mouse X"), 20 * DesktopInput::kMouseAxisPerPixel);
-  EXPECT_FLOAT_EQ(axis("Mouse Y"), 5 * DesktopInput::kMouseAxisPerPixel);  // up is positive
+  EXPECT_FLOAT_EQ(axis("Mouse X"), 20 * platform::KeyBindings::kPointerAxisPerPixel);
+  EXPECT_FLOAT_EQ(axis("Mouse Y"),
+                  5 * platform::KeyBindings::kPointerAxisPerPixel);  // up is positive
   frame();
   EXPECT_EQ(axis("Mouse X"), 0.0f);
   send(mouseButton(SDL_BUTTON_RIGHT, false, 320, 195));

@@ -8,7 +8,7 @@
 #include "engine/ads/admob/MobileAds.h"
 #include "engine/ads/orvia/Orvia.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/InputScript.h"
+#include "platform/shared/InputScript.h"
 
 namespace test {
 namespace {

@@ -34,7 +34,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/headless/InputScript.h"
+#include "platform/shared/InputScript.h"
 #include "player/PlayerRelativeControl.h"
 #include "player/PlayerWorld.h"
 #include "state/FireButtonState.h"

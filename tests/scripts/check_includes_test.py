@@ -27,6 +27,8 @@ HEADERS = [
     "engine/render/Camera.h",
     "engine/content/ContentLoader.h",
     "platform/headless/HeadlessRunner.h",
+    "platform/desktop/DesktopInput.h",
+    "platform/shared/FrameLoop.h",
     "state/Globals.h",
     "player/Archer.h",
     "wildlife/Deer.h",
@@ -85,6 +87,14 @@ BROKEN = [
     ("a platform includes engine internals", "platform/headless/HeadlessRunner.cpp",
      '#include "engine/scene/internal/CloneMap.h"\n', 1,
      "platform/ never includes engine/*/internal/ headers"),
+    ("the page includes the desktop's code", "platform/web/WebPage.cpp",
+     '#include "platform/desktop/DesktopInput.h"\n', 1,
+     "platform/web may include only platform/shared, the engine"),
+    ("what platforms share includes a platform", "platform/shared/FrameLoop.cpp",
+     '#include "platform/headless/HeadlessRunner.h"\n', 1,
+     "platform/shared may include only the engine"),
+    ("a file directly in platform/", "platform/Window.cpp", '#include "engine/core/Log.h"\n', 1,
+     "platform files live in a platform's folder"),
     ("a file in an engine folder the table lacks", "engine/net/Socket.cpp",
      '#include "engine/core/Log.h"\n', 1,
      "engine/net is not in the layer table of scripts/check-includes"),
@@ -107,7 +117,8 @@ CLEAN = {
     "engine/content/ContentLoader.cpp": '#include "engine/render/Camera.h"\n'
                                         '#include "engine/animation/Animation.h"\n'
                                         '#include "engine/core/Log.h"\n#include "../scene/World.h"\n',
-    "platform/headless/HeadlessRunner.cpp": '#include "engine/content/ContentLoader.h"\n',
+    "platform/headless/HeadlessRunner.cpp": '#include "engine/content/ContentLoader.h"\n'
+                                            '#include "platform/shared/FrameLoop.h"\n',
     "state/Globals.cpp": '#include "engine/render/Camera.h"\n',
     "menus/MainMenu.cpp": '#include "level/LevelManager.h"\n#include "combat/FireButton.h"\n'
                           '#include "state/Globals.h"\n#include "engine/gui/Gui.h"\n',

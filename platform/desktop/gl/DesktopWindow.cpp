@@ -9,7 +9,6 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderPhase.h"
 #include "platform/desktop/PngFile.h"
 
@@ -17,6 +16,10 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double millisBetween(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
 
 double millisSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -115,8 +118,11 @@ void DesktopWindow::attach(engine::World& world) {
     times_ = first->times();
     world.addSystem(std::make_unique<PhaseClock>(false, times_));
   }
+  loop_.emplace(world, options_.fixedStep ? FrameLoop::Pace::Fixed : FrameLoop::Pace::RealTime,
+                &clock_);
+  loop_->setPlatform(this);
   if (audio_) {
-    listener_ = audio_.get();
+    loop_->setAudio(audio_.get());
     engine::AudioSystem::of(world).setBackend(std::move(audio_));
   }
   int w = 0;
@@ -125,7 +131,12 @@ void DesktopWindow::attach(engine::World& world) {
   world.screen().setSize(w, h);
 }
 
-void DesktopWindow::pollEvents(engine::World& world) {
+void DesktopWindow::pollInput(engine::World& world) {
+  const Clock::time_point start = Clock::now();
+  if (lastPoll_ != Clock::time_point{}) {
+    smooth(frameMs_, millisBetween(lastPoll_, start));
+  }
+  lastPoll_ = start;
   int ww = 0;
   int wh = 0;
   int dw = 0;
@@ -158,9 +169,10 @@ void DesktopWindow::pollEvents(engine::World& world) {
   }
   input_.beginFrame(world);
   // A scripted run stays reproducible: its low-memory notices come from the script alone.
-  if (memory_.takeNotice() && !script_) {
+  if (memory_.takeNotice() && !loop_->hasScript()) {
     world.device().raiseLowMemory();
   }
+  polled_ = Clock::now();
 }
 
 std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) const {
@@ -185,8 +197,9 @@ std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) co
   return {box, label};
 }
 
-void DesktopWindow::present(engine::World& world, bool last, bool& ok) {
+void DesktopWindow::present(engine::World& world, bool last) {
   const Clock::time_point start = Clock::now();
+  smooth(updateMs_, millisBetween(polled_, start));
   int w = 0;
   int h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -199,52 +212,17 @@ void DesktopWindow::present(engine::World& world, bool last, bool& ok) {
     if (!PngFile::write(options_.screenshotFile, w, h, renderer_->readPixels(w, h), &why)) {
       err_ << "stagbow: cannot write the screenshot \"" << options_.screenshotFile << "\": " << why
            << '\n';
-      ok = false;
+      ok_ = false;
     }
   }
   smooth(drawMs_, millisSince(start));
   SDL_GL_SwapWindow(window_);
 }
 
-std::int64_t DesktopWindow::run(engine::World& world, std::optional<std::int64_t> frames,
+std::int64_t DesktopWindow::run(engine::World& /*world*/, std::optional<std::int64_t> frames,
                                 const std::atomic<bool>* stop, bool& ok) {
-  std::int64_t ran = 0;
-  Clock::time_point last = Clock::now();
-  bool first = true;
-  while ((!frames || ran < *frames) && !world.device().quitRequested() && !(stop && stop->load())) {
-    const Clock::time_point frameStart = Clock::now();
-    pollEvents(world);
-    double step = kStep;
-    if (!options_.fixedStep && !first) {
-      step = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0,
-                        kMaxFrameSeconds);
-    }
-    if (!first) {
-      smooth(frameMs_, std::chrono::duration<double, std::milli>(frameStart - last).count());
-    }
-    first = false;
-    last = frameStart;
-    if (script_) {
-      // A fixed step counts script time in whole steps, as headless runs do.
-      script_->applyDue(options_.fixedStep ? static_cast<double>(framesRun_) * kStep : scriptTime_,
-                        world);
-    }
-    const Clock::time_point updateStart = Clock::now();
-    world.runFrame(step);
-    smooth(updateMs_, millisSince(updateStart));
-    scriptTime_ += step;
-    ++ran;
-    ++framesRun_;
-    if (afterFrame_) {
-      afterFrame_(framesRun_);
-    }
-    if (listener_) {
-      if (engine::Ref<engine::Camera> camera = engine::Camera::main(world)) {
-        listener_->setListener(camera->transform().position(), camera->transform().rotation());
-      }
-    }
-    present(world, frames && ran == *frames, ok);
-  }
+  const std::int64_t ran = loop_->run(frames, stop);
+  ok = ok_;
   return ran;
 }
 

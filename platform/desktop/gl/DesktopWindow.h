@@ -8,35 +8,42 @@
 #include <optional>
 
 #include "platform/desktop/DesktopInput.h"
-#include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GameWindow.h"
 #include "platform/desktop/MemoryPressureMonitor.h"
-#include "platform/desktop/gl/GlRenderer.h"
 #include "platform/desktop/gl/PhaseClock.h"
+#include "platform/shared/FrameLoop.h"
+#include "platform/shared/FramePlatform.h"
 #include "platform/shared/OpenAlBackend.h"
+#include "platform/shared/SteadyClock.h"
+#include "platform/shared/gl/FontAtlas.h"
+#include "platform/shared/gl/GlRenderer.h"
 
 namespace platform {
 
 // The desktop program's window: SDL2 with an OpenGL 3.3 core context, resizable, F11 for full
 // screen, F3 for the debug overlay; the game's sound through OpenAL Soft where there is a
-// device.
-class DesktopWindow : public GameWindow {
+// device. Its frames are the shared frame loop's, for which it polls the events and draws.
+class DesktopWindow : public GameWindow, private FramePlatform {
  public:
   // A WindowOpener: null, after one line on err, where no window can open.
   static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::ostream& err);
   ~DesktopWindow() override;
 
+  // Before setScript and setAfterFrame.
   void attach(engine::World& world) override;
-  void setScript(InputScript script) override { script_ = std::move(script); }
-  void setAfterFrame(std::function<void(std::int64_t)> f) override { afterFrame_ = std::move(f); }
+  void setScript(InputScript script) override { loop_->setScript(std::move(script)); }
+  void setAfterFrame(std::function<void(std::int64_t)> f) override {
+    loop_->setAfterFrame(std::move(f));
+  }
   std::int64_t run(engine::World& world, std::optional<std::int64_t> frames,
                    const std::atomic<bool>* stop, bool& ok) override;
 
  private:
   DesktopWindow(const WindowOptions& options, SDL_Window* window, SDL_GLContext context,
                 std::ostream& err);
-  void pollEvents(engine::World& world);
-  void present(engine::World& world, bool last, bool& ok);
+  using Clock = std::chrono::steady_clock;
+  void pollInput(engine::World& world) override;
+  void present(engine::World& world, bool last) override;
   std::vector<engine::DrawCommand> overlay(engine::World& world) const;
 
   WindowOptions options_;
@@ -46,14 +53,14 @@ class DesktopWindow : public GameWindow {
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<OpenAlBackend> audio_;  // until attached to a world
-  OpenAlBackend* listener_ = nullptr;     // the attached world's backend
   std::shared_ptr<PhaseClock::Times> times_;
   DesktopInput input_;
   MemoryPressureMonitor memory_;
-  std::optional<InputScript> script_;
-  std::function<void(std::int64_t)> afterFrame_;
-  std::int64_t framesRun_ = 0;
-  double scriptTime_ = 0;  // seconds of frame time given to the world so far
+  SteadyClock clock_;
+  std::optional<FrameLoop> loop_;  // from attach on
+  bool ok_ = true;                 // false once a screenshot could not be written
+  Clock::time_point lastPoll_;     // the start of the last frame's input, for the overlay
+  Clock::time_point polled_;       // the end of this frame's input
   bool overlayShown_ = false;
   double frameMs_ = 0;  // smoothed, for the overlay
   double updateMs_ = 0;

@@ -1,23 +1,31 @@
-#include "platform/web/WebGame.h"
+#include "platform/web/WebPage.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
-#include <variant>
 
-#include "engine/ads/AdConfig.h"
 #include "engine/ads/AdSimulation.h"
-#include "engine/assets/ContentError.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderPhase.h"
+#include "engine/scene/World.h"
 #include "engine/store/Store.h"
-#include "platform/web/WebUrlOpener.h"
+#include "platform/shared/OpenAlBackend.h"
+
+namespace {
+
+void (*dataFolderRead)() = nullptr;
+
+}  // namespace
+
+// Called by readDataFolder's script once the data folder holds what IndexedDB kept.
+extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_data_read() {
+  if (dataFolderRead != nullptr) {
+    dataFolderRead();
+  }
+}
 
 namespace platform {
 namespace {
@@ -40,6 +48,20 @@ EM_JS(void, stagbow_web_sync, (), {
         } else {
           window.stagbowSynced = (window.stagbowSynced || 0) + 1;
         }
+      });
+});
+
+// Mounts the folder on IndexedDB and reads back what it kept there, then starts the game.
+EM_JS(void, stagbow_web_read_data, (const char* dir), {
+  const path = UTF8ToString(dir);
+  FS.mkdir(path);
+  FS.mount(IDBFS, {}, path);
+  FS.syncfs(
+      true, function(err) {
+        if (err) {
+          console.warn("stagbow: the stored values could not be read from IndexedDB: " + err);
+        }
+        Module._stagbow_web_data_read();
       });
 });
 
@@ -112,28 +134,24 @@ EM_JS(void, stagbow_web_started, (), { window.stagbowStarted = true; });
 
 }  // namespace
 
-std::unique_ptr<WebGame> WebGame::start() {
-  std::unique_ptr<WebGame> game(new WebGame());
-  engine::World& world = game->world_;
-  engine::Content content;
-  try {
-    content = engine::ContentLoader::load(kContentDir, {kGeneratedDir});
-  } catch (const std::exception& e) {
-    std::cerr << "stagbow: the content could not be read: " << e.what() << '\n';
-    return nullptr;
-  }
-  // The simulated ad networks' rules, as the desktop program reads them; without the file every
-  // network fills after a short wait.
-  engine::ads::AdConfig adConfig;
-  if (const auto adsFile = std::filesystem::path(kContentDir) / kAdsFile;
-      std::filesystem::exists(adsFile)) {
-    try {
-      adConfig.loadFile(adsFile);
-    } catch (const std::exception& e) {
-      std::cerr << "stagbow: " << e.what() << '\n';
-      return nullptr;
-    }
-  }
+void WebPage::readDataFolder(void (*then)()) {
+  dataFolderRead = then;
+  stagbow_web_read_data(kDataDir);
+}
+
+void WebPage::pump(void (*frame)()) {
+  emscripten_set_main_loop(frame, 0, false);  // each frame from requestAnimationFrame
+}
+
+void WebPage::stopPump() {
+  emscripten_cancel_main_loop();
+}
+
+void WebPage::log(const std::string& line) {
+  stagbow_web_log(line.c_str());
+}
+
+std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -143,58 +161,55 @@ std::unique_ptr<WebGame> WebGame::start() {
   attrs.preserveDrawingBuffer = EM_TRUE;  // so that the page's test can take a screenshot
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
-    std::cerr << "stagbow: this browser has no WebGL 2\n";
+    err << "stagbow: this browser has no WebGL 2\n";
     return nullptr;
   }
-  game->context_ = static_cast<int>(context);
+  std::unique_ptr<WebPage> page(new WebPage(static_cast<int>(context)));
   emscripten_webgl_make_context_current(context);
   std::string error;
-  game->font_ = FontAtlas::load(FontAtlas::kDefaultFont, error);
-  if (!game->font_) {
-    std::cerr << "stagbow: " << error << "; text is not drawn\n";
+  page->font_ = FontAtlas::load(FontAtlas::kDefaultFont, error);
+  if (!page->font_) {
+    err << "stagbow: " << error << "; text is not drawn\n";
   }
   try {
-    game->renderer_ = std::make_unique<GlRenderer>(game->font_.get());
+    page->renderer_ = std::make_unique<GlRenderer>(page->font_.get());
   } catch (const std::exception& e) {
-    std::cerr << "stagbow: WebGL cannot draw: " << e.what() << '\n';
+    err << "stagbow: WebGL cannot draw: " << e.what() << '\n';
     return nullptr;
   }
+  return page;
+}
 
-  world.log().setKeepInMemory(false);
-  world.log().setSink([](const std::string& line) { stagbow_web_log(line.c_str()); });
-  world.setStore(
-      engine::Store::open(std::filesystem::path(kDataDir) / engine::Store::kFileName, world.log()));
-  game->savedTransactions_ = world.store().transactions();
-  world.setAssets(content.assets);
-  world.setBuildList(std::move(content.buildList));
-  engine::ads::AdSimulation::of(world).config() = std::move(adConfig);
-  world.device().setUrlOpener(std::make_unique<WebUrlOpener>());
+WebPage::~WebPage() {
+  renderer_.reset();  // its WebGL objects go while the context is there
+  emscripten_webgl_destroy_context(context_);
+}
+
+void WebPage::attach(engine::World& world) {
+  savedTransactions_ = world.store().transactions();
   engine::RenderPhase::of(world);
   engine::PhysicsWorld::of(world);
+  loop_.emplace(world, FrameLoop::Pace::RealTime, &clock_);
+  loop_->setPlatform(this);
+  std::string error;
   if (std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::open(error)) {
-    game->sound_ = sound.get();
+    sound_ = sound.get();
+    loop_->setAudio(sound_);
     engine::AudioSystem::of(world).setBackend(std::move(sound));
     stagbow_web_sound_follows_page();
     stagbow_web_voices(0);
   } else {
     std::cout << "stagbow: " << error << "; sounds are not played" << std::endl;
   }
-  game->input_ = std::make_unique<WebInput>(world, kCanvas);
-  game->resize();
-  world.random().setSeed(static_cast<std::uint64_t>(emscripten_get_now()));
-  world.start(0);
+  input_ = std::make_unique<WebInput>(world, kCanvas);
+  resize(world);
+}
+
+void WebPage::started() {
   stagbow_web_started();
-  return game;
 }
 
-WebGame::~WebGame() {
-  renderer_.reset();  // its WebGL objects go while the context is there
-  if (context_ > 0) {
-    emscripten_webgl_destroy_context(context_);
-  }
-}
-
-void WebGame::resize() {
+void WebPage::resize(engine::World& world) {
   double cssW = 0;
   double cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
@@ -205,46 +220,39 @@ void WebGame::resize() {
     width_ = w;
     height_ = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
-    world_.screen().setSize(w, h);
+    world.screen().setSize(w, h);
   }
   input_->setScale({static_cast<float>(cssW), static_cast<float>(cssH)},
                    {static_cast<float>(w), static_cast<float>(h)});
 }
 
-void WebGame::frame() {
-  const double now = emscripten_get_now();
-  const double step =
-      lastMs_ == 0 ? 1.0 / 60.0 : std::clamp((now - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds);
-  lastMs_ = now;
-  resize();
+void WebPage::pollInput(engine::World& world) {
+  resize(world);
   input_->beginFrame();
-  world_.runFrame(step);
-  if (world_.activeSceneName() != sceneName_) {
-    sceneName_ = world_.activeSceneName();
-    std::cout << "stagbow: scene " << world_.activeSceneIndex() << " \"" << sceneName_ << "\""
-              << std::endl;
-    stagbow_web_scene(sceneName_.c_str());
-  }
-  if (sound_) {
-    if (engine::Ref<engine::Camera> camera = engine::Camera::main(world_)) {
-      sound_->setListener(camera->transform().position(), camera->transform().rotation());
-    }
-    if (sound_->voiceCount() != voices_) {
-      voices_ = sound_->voiceCount();
-      stagbow_web_voices(static_cast<int>(voices_));
-    }
-  }
-  showAds();
-  renderer_->draw(engine::RenderPhase::of(world_).frame(), width_, height_);
-  if (world_.store().transactions() != savedTransactions_) {
-    savedTransactions_ = world_.store().transactions();
+}
+
+void WebPage::present(engine::World& world, bool /*last*/) {
+  tellPage(world);
+  renderer_->draw(engine::RenderPhase::of(world).frame(), width_, height_);
+  if (world.store().transactions() != savedTransactions_) {
+    savedTransactions_ = world.store().transactions();
     stagbow_web_sync();
   }
   stagbow_web_frame_done();
 }
 
-void WebGame::showAds() {
-  const engine::ads::AdSimulation& ads = engine::ads::AdSimulation::of(world_);
+void WebPage::tellPage(engine::World& world) {
+  if (world.activeSceneName() != sceneName_) {
+    sceneName_ = world.activeSceneName();
+    std::cout << "stagbow: scene " << world.activeSceneIndex() << " \"" << sceneName_ << "\""
+              << std::endl;
+    stagbow_web_scene(sceneName_.c_str());
+  }
+  if (sound_ && sound_->voiceCount() != voices_) {
+    voices_ = sound_->voiceCount();
+    stagbow_web_voices(static_cast<int>(voices_));
+  }
+  const engine::ads::AdSimulation& ads = engine::ads::AdSimulation::of(world);
   const std::string shown = ads.shownAd() != nullptr ? ads.shownAd()->title() : std::string();
   std::string banners;
   for (const engine::ads::ShownBanner& b : ads.banners()) {
@@ -254,26 +262,6 @@ void WebGame::showAds() {
     adsShown_ = shown + '\0' + banners;
     stagbow_web_ads(shown.c_str(), banners.c_str());
   }
-}
-
-}  // namespace platform
-
-namespace platform {
-
-std::string WebGame::storedValues() {
-  std::string text;
-  for (const auto& e : world_.store().entries()) {
-    text += e.key + '=';
-    if (const int* i = std::get_if<int>(&e.value)) {
-      text += std::to_string(*i);
-    } else if (const float* f = std::get_if<float>(&e.value)) {
-      text += std::to_string(*f);
-    } else {
-      text += std::get<std::string>(e.value);
-    }
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/desktop/gl/GlProgram.h"
+#include "platform/shared/gl/GlProgram.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/desktop/gl/GlRenderer.h"
+#include "platform/shared/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/headless/InputScript.h"
+#include "platform/shared/InputScript.h"
 
 #include <algorithm>
 #include <cmath>

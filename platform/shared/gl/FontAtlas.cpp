@@ -1,4 +1,4 @@
-#include "platform/desktop/FontAtlas.h"
+#include "platform/shared/gl/FontAtlas.h"
 
 #include <stb_truetype.h>
 

@@ -8,8 +8,8 @@
 
 #include "engine/gui/DrawCommand.h"
 #include "engine/render/RenderFrame.h"
-#include "platform/desktop/FontAtlas.h"
-#include "platform/desktop/gl/GlProgram.h"
+#include "platform/shared/gl/FontAtlas.h"
+#include "platform/shared/gl/GlProgram.h"
 
 namespace platform {
 

@@ -1,0 +1,48 @@
+#include "apps/stagbow/web/WebGame.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <variant>
+
+#include "apps/stagbow/Bootstrap.h"
+#include "engine/store/Store.h"
+#include "platform/web/WebUrlOpener.h"
+
+std::unique_ptr<WebGame> WebGame::start() {
+  std::optional<Bootstrap> boot = Bootstrap::load(kContentDir, kGeneratedDir, std::cerr);
+  if (!boot) {
+    return nullptr;
+  }
+  std::unique_ptr<WebGame> game(new WebGame());
+  game->page_ = platform::WebPage::open(std::cerr);
+  if (!game->page_) {
+    return nullptr;
+  }
+  engine::World& world = game->world_;
+  boot->wire(world, &platform::WebPage::log, platform::WebPage::kDataDir,
+             std::make_unique<platform::WebUrlOpener>());
+  game->page_->attach(world);
+  world.random().setSeed(static_cast<std::uint64_t>(emscripten_get_now()));
+  world.start(0);
+  game->page_->started();
+  return game;
+}
+
+std::string WebGame::storedValues() {
+  std::string text;
+  for (const auto& e : world_.store().entries()) {
+    text += e.key + '=';
+    if (const int* i = std::get_if<int>(&e.value)) {
+      text += std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&e.value)) {
+      text += std::to_string(*f);
+    } else {
+      text += std::get<std::string>(e.value);
+    }
+    text += '\n';
+  }
+  return text;
+}
