@@ -95,11 +95,10 @@ std::string moreGamesUrl(const engine::Settings& settings) {
   const std::string& host = settings.text(kStoreHostSetting);
   const std::string& developer = settings.text(kDeveloperNameSetting);
   if (!engine::isHostName(host)) {
-    throw std::invalid_argument("\"" + std::string(kStoreHostSetting) +
-                                "\" must be a host name, not \"" + host + "\"");
+    throw std::invalid_argument(settings.refusal(kStoreHostSetting, "must be a host name"));
   }
   if (developer.empty()) {
-    throw std::invalid_argument("\"" + std::string(kDeveloperNameSetting) + "\" is empty");
+    throw std::invalid_argument(settings.refusal(kDeveloperNameSetting, "must not be empty"));
   }
   return "https://" + host + "/store/apps/developer?id=" + engine::escapeQueryComponent(developer) +
          "&hl=en";

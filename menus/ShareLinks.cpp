@@ -12,8 +12,7 @@ namespace {
 const std::string& hostSetting(const engine::Settings& settings, const char* key) {
   const std::string& host = settings.text(key);
   if (!engine::isHostName(host)) {
-    throw std::invalid_argument("\"" + std::string(key) + "\" must be a host name, not \"" + host +
-                                "\"");
+    throw std::invalid_argument(settings.refusal(key, "must be a host name"));
   }
   return host;
 }
@@ -49,9 +48,8 @@ std::string storeLink(const engine::Settings& settings) {
   const std::string& host = hostSetting(settings, level::kStoreHostSetting);
   const std::string& id = settings.text(kPackageIdentifierSetting);
   if (!isPackageIdentifier(id)) {
-    throw std::invalid_argument("\"" + std::string(kPackageIdentifierSetting) +
-                                "\" must be a package identifier such as com.example.game, not \"" +
-                                id + "\"");
+    throw std::invalid_argument(settings.refusal(
+        kPackageIdentifierSetting, "must be a package identifier such as com.example.game"));
   }
   return "https://" + host + "/store/apps/details?id=" + id + "&hl=en";
 }

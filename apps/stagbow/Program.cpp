@@ -17,6 +17,7 @@
 #include "apps/stagbow/StoreText.h"
 #include "apps/stagbow/autoplay/AutoPlayer.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/OutputFile.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
@@ -45,8 +46,8 @@ void onSignal(int) {
 // Exit statuses besides 0 (a normal end).
 constexpr int kNotFound = 1;    // store get: no such key
 constexpr int kBadInput = 2;    // flags, script or content
-constexpr int kNotWritten = 3;  // the store, the log or standard output could not be written,
-                                // or memory ran out
+constexpr int kNotWritten = 3;  // the store, the log, the screenshot or standard output could
+                                // not be written, or memory ran out
 
 const std::filesystem::path kGeneratedContent = STAGBOW_GENERATED_CONTENT;
 
@@ -268,6 +269,17 @@ std::unique_ptr<platform::GameWindow> openGameWindow(const CommandLine& line,
     err << "stagbow: --screenshot needs a window\n";
     ok = false;
   }
+  // The picture is written after the last frame: what would refuse it is found before the
+  // first.
+  if (window && !line.screenshotFile.empty()) {
+    try {
+      engine::OutputFile::check(line.screenshotFile);
+    } catch (const engine::OutputFile::Error& e) {
+      err << "stagbow: cannot write the screenshot \"" << line.screenshotFile
+          << "\": " << e.reason() << '\n';
+      ok = false;
+    }
+  }
   return window;
 }
 
@@ -358,7 +370,7 @@ int closingReport(engine::World& world, const CommandLine& line, const Frames& f
   }
   const bool saved = Bootstrap::report(world, err);
   if (!frames.screenshotWritten) {
-    return kBadInput;
+    return kNotWritten;  // said by the window
   }
   return outputFailed || !saved ? kNotWritten : 0;
 }

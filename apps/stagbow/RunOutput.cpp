@@ -19,9 +19,10 @@ bool RunOutput::reportFailed(std::ostream& stream, const std::string& name, std:
 }
 
 bool RunOutput::openLogFile(const std::string& file) {
-  logFile_.open(file, std::ios::binary | std::ios::trunc);
-  if (!logFile_) {
-    err_ << "stagbow: cannot write the log to \"" << file << "\"\n";
+  try {
+    logFile_ = engine::OutputFile::open(file);
+  } catch (const engine::OutputFile::Error& e) {
+    err_ << "stagbow: cannot write the log to \"" << file << "\": " << e.reason() << '\n';
     return false;
   }
   logName_ = file;
@@ -29,25 +30,47 @@ bool RunOutput::openLogFile(const std::string& file) {
 }
 
 bool RunOutput::check() {
-  const bool outFailed = reportFailed(out_, "the log to standard output", err_, failed_);
-  return !outFailed && !(logFile_.is_open() &&
-                         reportFailed(logFile_, "the log to \"" + logName_ + "\"", err_, failed_));
+  return !reportFailed(out_, "the log to standard output", err_, failed_);
+}
+
+void RunOutput::logFileFailed(const engine::OutputFile::Error& e) {
+  if (!failed_) {
+    failed_ = true;
+    err_ << "stagbow: cannot write the log to \"" << logName_ << "\": " << e.reason() << '\n';
+  }
 }
 
 bool RunOutput::write(const std::string& line) {
+  if (failed_) {
+    return false;
+  }
   errno = 0;  // so that a failure names its own reason, not an older one
   out_ << line << '\n';
-  if (logFile_.is_open()) {
-    logFile_ << line << '\n';
+  out_.flush();
+  if (!check()) {
+    return false;
   }
-  return check();
+  if (logFile_) {
+    try {
+      logFile_->write(line + '\n');
+    } catch (const engine::OutputFile::Error& e) {
+      logFileFailed(e);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool RunOutput::flush() {
   errno = 0;
   out_.flush();
-  if (logFile_.is_open()) {
-    logFile_.flush();
+  const bool written = check();
+  if (logFile_) {
+    try {
+      logFile_->close();
+    } catch (const engine::OutputFile::Error& e) {
+      logFileFailed(e);
+    }
   }
-  return check();
+  return written && !failed_;
 }

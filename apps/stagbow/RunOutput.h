@@ -1,21 +1,26 @@
 #pragma once
 
-#include <fstream>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
-// Where a game run's log goes: standard output, and the --log file when there is one. Output
-// that cannot be written is said once on the error stream and marks the run to stop: it would
-// go on with everything lost.
+#include "engine/core/OutputFile.h"
+
+// Where a game run's log goes: standard output, and the --log file when there is one. Each line
+// is written through at once, so that output that cannot be written is seen at its first line:
+// it is said once on the error stream and marks the run to stop, as it would go on with
+// everything lost.
 class RunOutput {
  public:
   RunOutput(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-  // Opens (and empties) the log file; false after a line on the error stream.
+  // Opens (and empties) the log file; false after a line on the error stream. Only a regular
+  // file (or /dev/null, /dev/stdout, /dev/stderr) is opened: a FIFO or a device is refused
+  // before anything could block on it.
   bool openLogFile(const std::string& file);
   // One log line to every destination; false once any could not be written.
   bool write(const std::string& line);
-  // Flushes every destination; false once any could not be written.
+  // Flushes standard output and closes the log file; false once any could not be written.
   bool flush();
   bool failed() const { return failed_; }
 
@@ -25,10 +30,11 @@ class RunOutput {
 
  private:
   bool check();
+  void logFileFailed(const engine::OutputFile::Error& e);
 
   std::ostream& out_;
   std::ostream& err_;
-  std::ofstream logFile_;
+  std::optional<engine::OutputFile> logFile_;
   std::string logName_;
   bool failed_ = false;
 };

@@ -41,11 +41,10 @@ AnimationClip::AnimationClip(std::string name, float length, WrapMode wrap)
 }
 
 AnimationClip::Bone& AnimationClip::bone(std::string_view path) {
-  auto it =
-      std::find_if(bones_.begin(), bones_.end(), [&](const Bone& b) { return b.path == path; });
-  if (it != bones_.end()) {
-    return *it;
+  if (const auto it = boneIndex_.find(path); it != boneIndex_.end()) {
+    return bones_[it->second];
   }
+  boneIndex_.emplace(std::string(path), bones_.size());
   bones_.push_back(Bone{std::string(path), {}, {}, {}});
   return bones_.back();
 }

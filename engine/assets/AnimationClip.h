@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,7 @@ class AnimationClip : public Asset {
   float length_;
   WrapMode wrap_;
   std::vector<Bone> bones_;
+  std::map<std::string, std::size_t, std::less<>> boneIndex_;  // into bones_, by path
 };
 
 }  // namespace engine

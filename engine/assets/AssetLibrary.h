@@ -53,6 +53,9 @@ class AssetLibrary {
   // loaded are loaded, or only checked where their kind can check them cheaply.
   void loadAll();
 
+  // The file as messages show it: its path inside the content folder, links unresolved.
+  std::string shown(const std::filesystem::path& file) const;
+
   // Throws std::runtime_error when `file` (a file that an asset names beside itself) leads out
   // of the folders the library reads.
   void requireInside(const std::filesystem::path& file) const;
@@ -66,7 +69,6 @@ class AssetLibrary {
   static std::map<std::string, Kind>& kinds();
   static const Kind* kindFor(const std::filesystem::path& file, std::string& stem);
   std::shared_ptr<const Asset> loadFile(const std::string& name, const std::filesystem::path& file);
-  std::string shown(const std::filesystem::path& file) const;
   void index(const std::filesystem::path& folder,
              std::map<std::string, std::filesystem::path, std::less<>>& into);
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -25,14 +26,18 @@
 #include "engine/core/RegularFile.h"
 #include "engine/math/Matrix4.h"
 #include "engine/render/Model.h"
+#include "engine/render/internal/GltfLimits.h"
 
 namespace engine {
 namespace {
 
 // A file that the glTF names, only beside it: tinygltf hands over the name as written.
+// The files and pixels it has left to read are shared by all of them.
 struct Folder {
   std::filesystem::path dir;
   const AssetLibrary* library;
+  std::size_t bytesLeft = GltfLimits::kMaxFileBytes;
+  std::size_t pixelsLeft = GltfLimits::kMaxPixels;
 };
 
 std::optional<std::filesystem::path> beside(const std::string& name, void* user) {
@@ -67,28 +72,42 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
     *err = "\"" + name + "\" must name a file beside the model, inside the content folder";
     return false;
   }
+  Folder& folder = *static_cast<Folder*>(user);
   try {
-    *out = RegularFile::readBytes(*p, AssetFiles::kMaxBinaryBytes);
+    *out = RegularFile::readBytes(*p, folder.bytesLeft);
   } catch (const RegularFile::Error& e) {
-    *err = "\"" + name + "\" " + e.reason();
+    *err = "\"" + name + "\" " + e.reason() +
+           (folder.bytesLeft < GltfLimits::kMaxFileBytes
+                ? " (what is left of the " + std::to_string(GltfLimits::kMaxFileBytes) +
+                      " bytes one model reads beside it)"
+                : "");
     return false;
   }
+  folder.bytesLeft -= out->size();
   return true;
 }
 
 // Images are checked from their header before they are decoded, as textures are.
 bool loadImage(tinygltf::Image* image, int index, std::string* err, std::string* warn, int width,
                int height, const unsigned char* bytes, int size, void* user) {
+  Folder& folder = *static_cast<Folder*>(user);
   try {
-    AssetFiles::checkImageHeader(bytes, static_cast<std::size_t>(std::max(size, 0)),
-                                 AssetFiles::kMaxImageSide);
+    const auto [w, h] = AssetFiles::checkImageHeader(
+        bytes, static_cast<std::size_t>(std::max(size, 0)), AssetFiles::kMaxImageSide);
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (pixels > folder.pixelsLeft) {
+      throw std::runtime_error("the model's images hold more than " +
+                               std::to_string(GltfLimits::kMaxPixels) + " pixels");
+    }
+    folder.pixelsLeft -= pixels;
   } catch (const std::runtime_error& e) {
     if (err != nullptr) {
       *err = "image " + std::to_string(index) + ": " + e.what();
     }
     return false;
   }
-  return tinygltf::LoadImageData(image, index, err, warn, width, height, bytes, size, user);
+  // Its own options are given by the last argument: none.
+  return tinygltf::LoadImageData(image, index, err, warn, width, height, bytes, size, nullptr);
 }
 
 bool writeWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&,
@@ -170,6 +189,13 @@ void readPose(const tinygltf::Node& n, Model::Node& out) {
   }
 }
 
+// Whether a view lies within its buffer and `count` elements of an accessor within the view.
+bool withinView(const tinygltf::BufferView& v, const std::vector<unsigned char>& data,
+                std::size_t offset, std::size_t stride, std::size_t count, std::size_t element) {
+  return GltfLimits::fits(v.byteOffset, 0, 1, v.byteLength, data.size()) &&
+         GltfLimits::fits(offset, stride, count, element, v.byteLength);
+}
+
 // Reads element i of a float accessor of `count` components.
 class FloatView {
  public:
@@ -189,16 +215,13 @@ class FloatView {
       throw std::runtime_error(std::string(what) + ": no buffer");
     }
     const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(v.buffer)].data;
-    stride_ =
-        v.byteStride != 0 ? v.byteStride : sizeof(float) * static_cast<std::size_t>(components);
+    const std::size_t element = sizeof(float) * static_cast<std::size_t>(components);
+    stride_ = v.byteStride != 0 ? v.byteStride : element;
     count_ = a.count;
-    start_ = v.byteOffset + a.byteOffset;
-    const std::size_t need = count_ == 0 ? 0
-                                         : start_ + stride_ * (count_ - 1) +
-                                               sizeof(float) * static_cast<std::size_t>(components);
-    if (need > data.size() || need > v.byteOffset + v.byteLength) {
+    if (!withinView(v, data, a.byteOffset, stride_, count_, element)) {
       throw std::runtime_error(std::string(what) + " runs past its buffer");
     }
+    start_ = v.byteOffset + a.byteOffset;
     data_ = data.data();
     components_ = components;
   }
@@ -218,10 +241,27 @@ class FloatView {
   int components_ = 0;
 };
 
-std::vector<std::uint32_t> readIndices(const tinygltf::Model& m, int accessor,
-                                       std::size_t vertices) {
+// What a model's parts may still hold; a mesh that many nodes show counts for each of them.
+struct Budget {
+  std::size_t vertices = GltfLimits::kMaxVertices;
+  std::size_t indices = GltfLimits::kMaxIndices;
+
+  void take(std::size_t vertexCount, std::size_t indexCount) {
+    if (vertexCount > vertices || indexCount > indices) {
+      throw std::runtime_error("the model's parts hold more than " +
+                               std::to_string(GltfLimits::kMaxVertices) + " vertices or " +
+                               std::to_string(GltfLimits::kMaxIndices) + " indices");
+    }
+    vertices -= vertexCount;
+    indices -= indexCount;
+  }
+};
+
+std::vector<std::uint32_t> readIndices(const tinygltf::Model& m, int accessor, std::size_t vertices,
+                                       Budget& budget) {
   std::vector<std::uint32_t> out;
   if (accessor < 0) {
+    budget.take(0, vertices);
     for (std::size_t i = 0; i < vertices; ++i) {
       out.push_back(static_cast<std::uint32_t>(i));
     }
@@ -244,11 +284,11 @@ std::vector<std::uint32_t> readIndices(const tinygltf::Model& m, int accessor,
   }
   const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(v.buffer)].data;
   const std::size_t stride = v.byteStride != 0 ? v.byteStride : static_cast<std::size_t>(size);
-  const std::size_t start = v.byteOffset + a.byteOffset;
-  if (a.count > 0 &&
-      start + stride * (a.count - 1) + static_cast<std::size_t>(size) > data.size()) {
+  if (!withinView(v, data, a.byteOffset, stride, a.count, static_cast<std::size_t>(size))) {
     throw std::runtime_error("indices run past their buffer");
   }
+  budget.take(0, a.count);
+  const std::size_t start = v.byteOffset + a.byteOffset;
   for (std::size_t i = 0; i < a.count; ++i) {
     std::uint32_t value = 0;
     std::memcpy(&value, data.data() + start + stride * i, static_cast<std::size_t>(size));
@@ -277,11 +317,10 @@ std::vector<std::array<std::uint16_t, 4>> readJoints(const tinygltf::Model& m, i
   const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(v.buffer)].data;
   const auto element = static_cast<std::size_t>(size) * 4;
   const std::size_t stride = v.byteStride != 0 ? v.byteStride : element;
-  const std::size_t start = v.byteOffset + a.byteOffset;
-  if (a.count > 0 && (start + stride * (a.count - 1) + element > data.size() ||
-                      start + stride * (a.count - 1) + element > v.byteOffset + v.byteLength)) {
+  if (!withinView(v, data, a.byteOffset, stride, a.count, element)) {
     throw std::runtime_error("JOINTS_0 runs past its buffer");
   }
+  const std::size_t start = v.byteOffset + a.byteOffset;
   std::vector<std::array<std::uint16_t, 4>> out(a.count);
   for (std::size_t i = 0; i < a.count; ++i) {
     for (std::size_t k = 0; k < 4; ++k) {
@@ -334,13 +373,14 @@ std::shared_ptr<const Texture> readTexture(const tinygltf::Model& m, int index,
 }
 
 // The triangles of one joint's part: the vertices they use, renumbered and moved into the
-// joint's space.
+// joint's space. `renumbered` holds UINT32_MAX for every vertex, before and after, so that a
+// skin of many joints costs no pass over all vertices per joint.
 std::pair<std::vector<Mesh::Vertex>, std::vector<std::uint32_t>> cut(
     const std::vector<Mesh::Vertex>& vertices, const std::vector<std::uint32_t>& indices,
-    const std::vector<std::size_t>& triangles, const Matrix4& toJoint) {
+    const std::vector<std::size_t>& triangles, const Matrix4& toJoint,
+    std::vector<std::uint32_t>& renumbered) {
   std::vector<Mesh::Vertex> outVertices;
   std::vector<std::uint32_t> outIndices;
-  std::vector<std::uint32_t> renumbered(vertices.size(), UINT32_MAX);
   for (const std::size_t t : triangles) {
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t i = indices[t * 3 + k];
@@ -352,6 +392,11 @@ std::pair<std::vector<Mesh::Vertex>, std::vector<std::uint32_t>> cut(
         outVertices.push_back(v);
       }
       outIndices.push_back(renumbered[i]);
+    }
+  }
+  for (const std::size_t t : triangles) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      renumbered[indices[t * 3 + k]] = UINT32_MAX;
     }
   }
   return {std::move(outVertices), std::move(outIndices)};
@@ -373,9 +418,11 @@ std::vector<std::size_t> strongestJoints(const tinygltf::Model& m, const tinyglt
   }
   std::vector<std::size_t> out;
   out.reserve(indices.size() / 3);
-  std::vector<float> sum(jointCount, 0.0f);
+  // The corners name at most twelve joints: only those are summed.
+  std::array<std::uint16_t, 12> named{};
+  std::array<float, 12> sum{};
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-    std::fill(sum.begin(), sum.end(), 0.0f);
+    std::size_t used = 0;
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t v = indices[t + k];
       for (int slot = 0; slot < 4; ++slot) {
@@ -384,16 +431,41 @@ std::vector<std::size_t> strongestJoints(const tinygltf::Model& m, const tinyglt
           throw std::runtime_error("a vertex names joint " + std::to_string(j) +
                                    ", which its skin does not have");
         }
-        sum[j] += weights.at(v, slot);
+        std::size_t at = 0;
+        while (at < used && named[at] != j) {
+          ++at;
+        }
+        if (at == used) {
+          named[used] = j;
+          sum[used++] = 0.0f;
+        }
+        sum[at] += weights.at(v, slot);
       }
     }
-    out.push_back(static_cast<std::size_t>(std::max_element(sum.begin(), sum.end()) - sum.begin()));
+    // The heaviest; on a tie the lower slot, as a sum over every joint in order would give.
+    std::size_t best = 0;
+    for (std::size_t at = 1; at < used; ++at) {
+      if (sum[at] > sum[best] || (sum[at] == sum[best] && named[at] < named[best])) {
+        best = at;
+      }
+    }
+    if (sum[best] < 0.0f) {
+      // Every joint the corners name weighs less than the others' nothing: the lowest of those.
+      std::uint16_t lowest = 0;
+      while (std::find(named.begin(), named.begin() + static_cast<long>(used), lowest) !=
+             named.begin() + static_cast<long>(used)) {
+        ++lowest;
+      }
+      out.push_back(lowest < jointCount ? lowest : named[best]);
+      continue;
+    }
+    out.push_back(named[best]);
   }
   return out;
 }
 
 void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node, const Skin* skin,
-             const std::string& name, std::vector<Model::Part>& parts) {
+             const std::string& name, Budget& budget, std::vector<Model::Part>& parts) {
   if (meshIndex < 0 || meshIndex >= static_cast<int>(m.meshes.size())) {
     throw std::runtime_error("node \"" + node + "\" names a mesh that is not there");
   }
@@ -407,11 +479,12 @@ void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node, c
       return it == p.attributes.end() ? -1 : it->second;
     };
     const FloatView positions(m, attribute("POSITION"), 3, "POSITION");
+    budget.take(positions.count(), 0);
     std::vector<Mesh::Vertex> vertices(positions.count());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
       vertices[i].position = {-positions.at(i, 0), positions.at(i, 1), positions.at(i, 2)};
     }
-    std::vector<std::uint32_t> indices = readIndices(m, p.indices, vertices.size());
+    std::vector<std::uint32_t> indices = readIndices(m, p.indices, vertices.size(), budget);
     if (attribute("NORMAL") >= 0) {
       const FloatView normals(m, attribute("NORMAL"), 3, "NORMAL");
       for (std::size_t i = 0; i < vertices.size() && i < normals.count(); ++i) {
@@ -480,11 +553,13 @@ void addMesh(const tinygltf::Model& m, int meshIndex, const std::string& node, c
     for (std::size_t t = 0; t < owner.size(); ++t) {
       triangles[owner[t]].push_back(t);
     }
+    std::vector<std::uint32_t> renumbered(vertices.size(), UINT32_MAX);
     for (std::size_t j = 0; j < triangles.size(); ++j) {
       if (triangles[j].empty()) {
         continue;
       }
-      auto [partVertices, partIndices] = cut(vertices, indices, triangles[j], skin->inverseBind[j]);
+      auto [partVertices, partIndices] =
+          cut(vertices, indices, triangles[j], skin->inverseBind[j], renumbered);
       Model::Part part = look;
       part.node = skin->paths[j];
       try {
@@ -538,12 +613,28 @@ Skin readSkin(const tinygltf::Model& m, int index, const std::vector<int>& nodeO
   return skin;
 }
 
+// The file's bytes, once its container, nesting and counts are found within bounds.
+std::vector<std::uint8_t> checkedBytes(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> bytes = AssetFiles::readBytes(file);
+  try {
+    GltfLimits::check(GltfLimits::jsonOf(bytes, file.extension() == ".glb"));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("not a readable glTF model: ") + e.what());
+  }
+  return bytes;
+}
+
+// A model that no scene shows is checked only so far: the reader never sees it.
+void checkGltf(const std::filesystem::path& file) {
+  checkedBytes(file);
+}
+
 std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesystem::path& file,
                                       AssetLibrary& library) {
-  const std::vector<std::uint8_t> bytes = AssetFiles::readBytes(file);
+  const std::vector<std::uint8_t> bytes = checkedBytes(file);
   tinygltf::TinyGLTF reader;
   Folder folder{file.parent_path(), &library};
-  reader.SetImageLoader(&loadImage, nullptr);
+  reader.SetImageLoader(&loadImage, &folder);
   reader.SetFsCallbacks({&fileExists, &expandPath, &readWholeFile, &writeWholeFile, &folder});
   tinygltf::Model m;
   std::string err;
@@ -570,11 +661,17 @@ std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesy
   for (int r : roots) {
     pending.push_back({r, -1});
   }
+  // Checked as a tree before; each node is still taken once, whatever the reader made of it.
+  std::vector<bool> placed(m.nodes.size(), false);
   for (std::size_t next = 0; next < pending.size(); ++next) {
     const auto [index, parent] = pending[next];
-    if (index < 0 || index >= static_cast<int>(m.nodes.size()) || nodes.size() > 100000) {
+    if (index < 0 || index >= static_cast<int>(m.nodes.size())) {
       throw std::runtime_error("the scene names a node that is not there");
     }
+    if (placed[static_cast<std::size_t>(index)]) {
+      throw std::runtime_error("node " + std::to_string(index) + " is placed twice in the tree");
+    }
+    placed[static_cast<std::size_t>(index)] = true;
     const tinygltf::Node& n = m.nodes[static_cast<std::size_t>(index)];
     Model::Node node;
     node.name = n.name.empty() ? "node" + std::to_string(index) : n.name;
@@ -594,22 +691,30 @@ std::shared_ptr<const Asset> loadGltf(const std::string& name, const std::filesy
   for (std::size_t i = 0; i < pending.size(); ++i) {
     nodeOf[static_cast<std::size_t>(pending[i].first)] = static_cast<int>(i);
   }
+  Budget budget;
+  std::vector<std::optional<Skin>> skins(m.skins.size());  // each read once, for all its meshes
   for (std::size_t i = 0; i < pending.size(); ++i) {
     const tinygltf::Node& n = m.nodes[static_cast<std::size_t>(pending[i].first)];
     if (n.mesh >= 0) {
       if (n.skin >= 0) {
-        const Skin skin = readSkin(m, n.skin, nodeOf, shape);
-        addMesh(m, n.mesh, shape.nodePath(i), &skin, name, parts);
+        std::optional<Skin> once;
+        std::optional<Skin>& skin = n.skin < static_cast<int>(skins.size())
+                                        ? skins[static_cast<std::size_t>(n.skin)]
+                                        : once;
+        if (!skin) {
+          skin = readSkin(m, n.skin, nodeOf, shape);
+        }
+        addMesh(m, n.mesh, shape.nodePath(i), &*skin, name, budget, parts);
       } else {
-        addMesh(m, n.mesh, shape.nodePath(i), nullptr, name, parts);
+        addMesh(m, n.mesh, shape.nodePath(i), nullptr, name, budget, parts);
       }
     }
   }
   return std::make_shared<const Model>(name, std::move(parts), std::move(nodes));
 }
 
-const bool kRegisteredText = AssetLibrary::registerKind(".gltf", loadGltf);
-const bool kRegisteredBinary = AssetLibrary::registerKind(".glb", loadGltf);
+const bool kRegisteredText = AssetLibrary::registerKind(".gltf", loadGltf, checkGltf);
+const bool kRegisteredBinary = AssetLibrary::registerKind(".glb", loadGltf, checkGltf);
 
 }  // namespace
 }  // namespace engine

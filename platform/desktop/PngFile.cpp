@@ -2,15 +2,21 @@
 
 #include <stb_image_write.h>
 
-#include <fstream>
+#include "engine/core/OutputFile.h"
 
 namespace platform {
 
 bool PngFile::write(const std::filesystem::path& file, int width, int height,
-                    const std::vector<std::uint8_t>& rgba) {
+                    const std::vector<std::uint8_t>& rgba, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why != nullptr) {
+      *why = reason;
+    }
+    return false;
+  };
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    return false;
+    return fail("the picture has no pixels");
   }
   // Encoded in memory and written here, so that a failed write (a full disk) is seen.
   std::vector<char> png;
@@ -21,12 +27,16 @@ bool PngFile::write(const std::filesystem::path& file, int width, int height,
       },
       &png, width, height, 4, rgba.data(), width * 4);
   if (encoded == 0) {
-    return false;
+    return fail("the picture could not be encoded");
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  out.close();
-  return !out.fail();
+  try {
+    engine::OutputFile out = engine::OutputFile::open(file);
+    out.write({png.data(), png.size()});
+    out.close();
+  } catch (const engine::OutputFile::Error& e) {
+    return fail(e.reason());
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "apps/stagbow/Program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -534,11 +536,6 @@ TEST_F(ProgramTest, OnlyARegularFileOfBoundedSizeIsReadAsAScript) {
 }
 
 TEST_F(ProgramTest, ALogOrStandardOutputThatCannotBeWrittenEndsTheRunWithStatusThree) {
-  EXPECT_EQ(run({"--headless", "--frames", "90", "--log", "/dev/full"}), 3);
-  EXPECT_NE(err.str().find("cannot write the log to \"/dev/full\": No space left on device"),
-            std::string::npos)
-      << err.str();
-
   std::ostream broken(nullptr);  // every write fails
   std::ostringstream said;
   EXPECT_EQ(runProgram({"--headless", "--frames", "90", "--content", content.path().string(),
@@ -550,6 +547,46 @@ TEST_F(ProgramTest, ALogOrStandardOutputThatCannotBeWrittenEndsTheRunWithStatusT
   // It stopped at the first line it could not write, not after all the frames.
   EXPECT_NE(said.str().find("ran 16 frames"), std::string::npos) << said.str();
   EXPECT_EQ(runProgram({"store", "list", "--data-dir", data.path().string()}, broken, said), 3);
+}
+
+TEST_F(ProgramTest, ALogOrScreenshotThatIsNotARegularFileIsRefusedBeforeTheFirstFrame) {
+  ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);  // no reader: opening it would block
+  std::vector<std::string> notes;
+  const platform::WindowOpener opener = [&](const platform::WindowOptions&, std::ostream&) {
+    return std::make_unique<FakeWindow>(notes);
+  };
+  const struct {
+    const char* flag;
+    std::filesystem::path file;
+    const char* reason;
+  } kCases[] = {
+      {"--log", files / "fifo", "is a FIFO, not a file"},
+      {"--log", files.path(), "is a folder, not a file"},
+      {"--log", "/dev/full", "is a device, not a file"},
+      {"--log", files / "missing" / "log.txt", "No such file or directory"},
+      {"--screenshot", files / "fifo", "is a FIFO, not a file"},
+      {"--screenshot", "/dev/zero", "is a device, not a file"},
+      {"--screenshot", files / "missing" / "a.png", "No such file or directory"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.flag) + " " + c.file.string());
+    notes.clear();
+    EXPECT_EQ(run({"--frames", "3", c.flag, c.file.string()}, &opener), 2);
+    EXPECT_NE(err.str().find("\"" + c.file.string() + "\": "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("ran "), std::string::npos) << err.str();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "run 3 frames"), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(files / "missing"));
+  // The null device and the program's own outputs are written as files are.
+  for (const char* file : {"/dev/null", "/dev/stderr"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(run({"--headless", "--frames", "20", "--log", file}), 0) << err.str();
+  }
+  // An existing picture is kept until the run writes the new one.
+  std::ofstream(files / "old.png") << "old";
+  EXPECT_EQ(run({"--frames", "3", "--screenshot", (files / "old.png").string()}, &opener), 0);
+  EXPECT_EQ(read(files / "old.png"), "old");
 }
 
 // Runs the program in a child process in which every write to a file fails, as on a full
@@ -581,6 +618,44 @@ std::pair<int, std::string> runOnAFullDisk(const std::function<int(std::ostream&
   int status = 0;
   ::waitpid(child, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+TEST_F(ProgramTest, ALogOnAFullDiskOrAFullStandardOutputStopsTheRunAtTheFirstLine) {
+  const std::string log = (files / "log.txt").string();
+  const struct {
+    const char* what;
+    std::function<int(std::ostream&)> program;
+    const char* message;
+  } kCases[] = {
+      {"the log on a full disk",
+       [&](std::ostream& e) {
+         std::ostringstream o;
+         return runProgram({"--headless", "--frames", "90", "--log", log, "--content",
+                            content.path().string(), "--data-dir", data.path().string()},
+                           o, e);
+       },
+       "cannot write the log to \""},
+      {"standard output on a full device",
+       [&](std::ostream& e) {
+         const int full = ::open("/dev/full", O_WRONLY);
+         if (full < 0 || ::dup2(full, 1) < 0) {
+           return 98;
+         }
+         return runProgram({"--headless", "--frames", "90", "--content", content.path().string(),
+                            "--data-dir", data.path().string()},
+                           std::cout, e);
+       },
+       "cannot write the log to standard output: No space left on device"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto [status, said] = runOnAFullDisk(c.program);
+    EXPECT_EQ(status, 3) << said;
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    // At the first line refused (the store's own, on the full disk), not after all the frames.
+    EXPECT_NE(said.find("stagbow: ran "), std::string::npos) << said;
+    EXPECT_EQ(said.find("ran 90 frames"), std::string::npos) << said;
+  }
 }
 
 TEST_F(ProgramTest, OnAFullDiskTheStoreCommandFailsAndLeavesNoFileBehind) {

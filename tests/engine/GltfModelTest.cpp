@@ -56,7 +56,10 @@ class GltfModelTest : public ::testing::Test {
   }
   std::string loadError(const std::string& gltf) {
     content.write("assets/figure.gltf", gltf);
-    content.write("scenes/Start.json", R"({"objects": []})");
+    // A model that no scene shows is only checked, not read.
+    content.write("scenes/Start.json",
+                  R"({"objects": [{"name": "Shown", "components": [{"type": "MeshRenderer",
+                                                                 "model": "figure"}]}]})");
     try {
       ContentLoader::load(content.path());
     } catch (const ContentError& e) {

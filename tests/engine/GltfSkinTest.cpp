@@ -114,7 +114,10 @@ class GltfSkinTest : public ::testing::Test {
   }
   std::string loadError(const std::string& gltf) {
     content.write("assets/figure.gltf", gltf);
-    content.write("scenes/Start.json", R"({"objects": []})");
+    // A model that no scene shows is only checked, not read.
+    content.write("scenes/Start.json",
+                  R"({"objects": [{"name": "Shown", "components": [{"type": "MeshRenderer",
+                                                                 "model": "figure"}]}]})");
     try {
       engine::ContentLoader::load(content.path());
     } catch (const engine::ContentError& e) {

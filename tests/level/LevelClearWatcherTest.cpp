@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ContentError.h"
 #include "engine/assets/Settings.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +23,7 @@
 #include "level/LevelWorld.h"
 #include "level/WatcherFamily.h"
 #include "level/playerfire2.h"
+#include "support/ContentFolder.h"
 #include "support/TempDir.h"
 
 namespace test {
@@ -282,6 +286,50 @@ TEST(MoreGamesLink, TheLastLevelWithoutWellFormedLinksIsAContentError) {
   EXPECT_THROW(type.check(last), std::out_of_range);
   last.linkSettings = links("play.google.com", "Stagbow");
   EXPECT_NO_THROW(type.check(last));
+}
+
+// A bad value in a settings file is shown as a message can hold it: the file named, the value
+// cut when long and its control characters escaped.
+TEST(MoreGamesLink, ABadSettingsValueIsShownWithItsFileCutAndEscaped) {
+  const std::string huge(std::size_t{1} << 20, 'x');
+  const struct {
+    const char* what;
+    std::string file;  // assets/links.settings.json
+    std::string message;
+  } kCases[] = {
+      {"a huge host", R"({"storeHost": ")" + huge + R"(", "developerName": "Stagbow"})",
+       "assets/links.settings.json: \"storeHost\" must be a host name, not \"" +
+           std::string(80, 'x') + "...\" (1048576 bytes)"},
+      {"a host with control characters",
+       R"({"storeHost": "a\u001b[2Jb\n", "developerName": "Stagbow"})",
+       R"(assets/links.settings.json: "storeHost" must be a host name, not "a\x1b[2Jb\n")"},
+      {"no developer", R"({"storeHost": "play.google.com", "developerName": ""})",
+       R"(assets/links.settings.json: "developerName" must not be empty)"},
+      {"no developer key", R"({"storeHost": "play.google.com"})",
+       R"(assets/links.settings.json has no "developerName")"},
+      {"a key with a control character", R"({"k\u0007": 1})",
+       R"("k\x07" must be a string (assets/links.settings.json))"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ContentFolder content;
+    content.write("build.json",
+                  R"({"scenes": [{"index": 0, "name": "Start", "file": "scenes/Start.json"}]})");
+    content.write("assets/links.settings.json", c.file);
+    content.write("scenes/Start.json", R"({"objects": [{"name": "ClearScreen", "components": [
+                    {"type": "LastLevel", "linkSettings": "links"}]}]})");
+    std::string message;
+    try {
+      engine::ContentLoader::load(content.path());
+    } catch (const engine::ContentError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find(c.message), std::string::npos) << message.substr(0, 400);
+    EXPECT_LT(message.size(), 400u);
+    EXPECT_EQ(std::count_if(message.begin(), message.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
+              0);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -24,10 +25,22 @@ TEST(PngFileTest, APictureIsWrittenWholeOrTheWriteSaysItFailed) {
   EXPECT_EQ(pixels[0], 200);
   stbi_image_free(pixels);
 
-  // A full disk, a missing folder, a folder in the way: each a failure, not a success.
-  for (const std::filesystem::path& file :
-       {std::filesystem::path("/dev/full"), dir / "missing" / "a.png", dir.path()}) {
-    EXPECT_FALSE(platform::PngFile::write(file, 4, 3, rgba)) << file;
+  // A device, a missing folder, a folder in the way, a FIFO with no reader (it would block):
+  // each a failure with its reason, not a success.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path file;
+    const char* reason;
+  } kCases[] = {
+      {"/dev/full", "is a device, not a file"},
+      {dir / "missing" / "a.png", "No such file or directory"},
+      {dir.path(), "is a folder, not a file"},
+      {dir / "fifo", "is a FIFO, not a file"},
+  };
+  for (const auto& c : kCases) {
+    std::string why;
+    EXPECT_FALSE(platform::PngFile::write(c.file, 4, 3, rgba, &why)) << c.file;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
+#include "level/LevelClearWatcher.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "state/GamePlayState.h"
 #include "state/GameState.h"
@@ -104,7 +105,8 @@ TEST_F(AutoplayProgramTest, TheSameSeedGivesTheSameRun) {
 // The autoplay in a world of the test's own, from a fresh store in a folder, frame by frame.
 class AutoplayWorld {
  public:
-  AutoplayWorld(const std::filesystem::path& dataDir, const std::string& scene)
+  AutoplayWorld(const std::filesystem::path& dataDir, const std::string& scene,
+                double giveUp = autoplay::AutoPlayer::kGiveUp)
       : runner_(world, 1) {
     engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
     world.setStore(engine::Store::open(dataDir / engine::Store::kFileName, world.log()));
@@ -115,7 +117,7 @@ class AutoplayWorld {
     if (!index || !world.start(*index)) {
       throw std::runtime_error("the build list has no " + scene);
     }
-    player.emplace(world);
+    player.emplace(world, giveUp);
     runner_.setAfterFrame([this](std::int64_t) { player->afterFrame(); });
   }
 
@@ -186,6 +188,35 @@ TEST_F(AutoplayWorldTest, AfterAGameOverItRestartsTheLevelAndClearsIt) {
   ASSERT_NE(level.player->report().current(), nullptr);
   EXPECT_EQ(level.player->report().current()->gameOvers, 1);
   EXPECT_TRUE(level.player->report().current()->cleared);
+}
+
+// A level broken while it runs: the autoplay plays on without failing and gives up after its
+// time in the scene, as in a level it cannot clear.
+TEST_F(AutoplayWorldTest, ALevelWhoseWatcherIsBrokenEndsInAGiveUpNotAFailure) {
+  const struct {
+    const char* what;
+    std::function<void(engine::World&)> breakLevel;
+  } kCases[] = {
+      {"the watcher's collection is gone",
+       [](engine::World& w) {
+         w.destroyNow(*w.findComponent<LevelClearWatcher>()->zombieCollection);
+       }},
+      {"the level has no watcher",
+       [](engine::World& w) { w.destroyNow(w.findComponent<LevelClearWatcher>()->object()); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    GameState::resetToProgramStart();
+    const TempDir dir;
+    AutoplayWorld level(dir.path(), "Sandbox", 20);
+    ASSERT_FALSE(level.runUntil(1, [&] { return level.player->finished(); }));
+    c.breakLevel(level.world);
+    ASSERT_TRUE(level.runUntil(30, [&] { return level.player->finished(); }));
+    const std::vector<std::string> lines = level.player->summary("-");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("autoplay: ended: gave up on ", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find("\"Sandbox\" after 20 s"), std::string::npos) << lines.back();
+  }
 }
 
 }  // namespace

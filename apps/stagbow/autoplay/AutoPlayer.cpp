@@ -21,13 +21,30 @@ std::string label(const std::pair<int, std::string>& scene) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world)
-    : world_(world), tapper_(kTapFinger), hunter_(kStickFinger, kPadFinger) {}
+AutoPlayer::AutoPlayer(engine::World& world, double giveUp)
+    : world_(world), giveUp_(giveUp), tapper_(kTapFinger), hunter_(kStickFinger, kPadFinger) {}
 
 void AutoPlayer::afterFrame() {
   if (ended_) {
     return;
   }
+  try {
+    step();
+  } catch (const std::exception& e) {
+    ended_ = std::string("the game could not be read: ") + e.what();
+  }
+  if (ended_) {
+    hunter_.release(world_);
+  }
+}
+
+void AutoPlayer::giveUp() {
+  hunter_.release(world_);
+  ended_ =
+      "gave up on " + label(scene_) + " after " + std::to_string(static_cast<int>(giveUp_)) + " s";
+}
+
+void AutoPlayer::step() {
   const double now = world_.time().realtimeSinceStartup();
   tapper_.afterFrame(world_);
   hunter_.afterFrame(world_);
@@ -51,12 +68,18 @@ void AutoPlayer::afterFrame() {
     return;
   }
   hunter_.release(world_);
+  // A scene with nothing it knows to tap (a level without its watcher) is left as a level is.
+  if (now - sceneSince_ > giveUp_) {
+    giveUp();
+    return;
+  }
   if (menus_.step(world_, tapper_, choice_, now) == MenuPilot::Outcome::NoLevelLeft) {
     ended_ = "no level left";
   }
 }
 
 void AutoPlayer::sceneChanged(double now) {
+  sceneSince_ = now;
   report_.leave(now);
   hunter_.reset();
   nextTaps_ = 0;
@@ -132,10 +155,8 @@ void AutoPlayer::playLevel(const LevelClearWatcher& watcher, double now) {
     HudPilot::tap(world_, tapper_, watcher, HudPilot::Button::Pause);
     return;
   }
-  if (report_.inLevel(now) > kGiveUp) {
-    hunter_.release(world_);
-    ended_ = "gave up on " + label(scene_) + " after " + std::to_string(static_cast<int>(kGiveUp)) +
-             " s";
+  if (report_.inLevel(now) > giveUp_) {
+    giveUp();
     return;
   }
   hunter_.step(world_, watcher, tapper_);

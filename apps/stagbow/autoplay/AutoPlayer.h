@@ -32,12 +32,14 @@ namespace autoplay {
 // screen give the same run.
 class AutoPlayer {
  public:
-  static constexpr double kGiveUp = 600.0;  // seconds in one level
+  static constexpr double kGiveUp = 600.0;  // seconds in one level, or in any one scene
   static constexpr int kNextTries = 10;     // taps on a next button that loads nothing
 
-  explicit AutoPlayer(engine::World& world);
+  explicit AutoPlayer(engine::World& world, double giveUp = kGiveUp);
 
-  // After every frame: reads the screen and moves the fingers for the next frame.
+  // After every frame: reads the screen and moves the fingers for the next frame. What it
+  // cannot read (content the game itself refuses) ends the autoplay, said in its summary,
+  // rather than the program.
   void afterFrame();
   // It stopped by itself: no level is left, or it gave up.
   bool finished() const { return ended_.has_value(); }
@@ -48,11 +50,14 @@ class AutoPlayer {
   int adsShown() const { return ads_.adsShown(); }
 
  private:
+  void step();
   void sceneChanged(double now);
+  void giveUp();
   void playLevel(const LevelClearWatcher& watcher, double now);
   void countKills();
 
   engine::World& world_;
+  double giveUp_;
   Tapper tapper_;
   Hunter hunter_;
   MenuPilot menus_;
@@ -62,6 +67,7 @@ class AutoPlayer {
   std::optional<std::string> ended_;
 
   std::pair<int, std::string> scene_{-1, ""};  // build index and name on screen
+  double sceneSince_ = 0;                      // when it came
   engine::Ref<LevelClearWatcher> watcher_;     // of the level on screen
   std::optional<int> levelPick_;               // the level of the selection that opened this one
   std::set<std::pair<int, std::string>> clearedScenes_;

@@ -21,7 +21,8 @@ constexpr int kMenuStyle = 6;
 }  // namespace
 
 HudPilot::Screen HudPilot::screen(const LevelClearWatcher& watcher) {
-  if (watcher.levelCleared()) {
+  // Without its collection the watcher never clears the level (it refuses to look).
+  if (watcher.zombieCollection.tryGet() != nullptr && watcher.levelCleared()) {
     return Screen::Cleared;
   }
   if (GamePlayState::playerHealth <= 0.0f) {

@@ -17,7 +17,8 @@ std::vector<std::uint8_t> AssetFiles::readBytes(const std::filesystem::path& fil
   return RegularFile::readBytes(file, kMaxBinaryBytes);
 }
 
-void AssetFiles::checkImageHeader(const std::uint8_t* bytes, std::size_t size, int maxSide) {
+std::pair<int, int> AssetFiles::checkImageHeader(const std::uint8_t* bytes, std::size_t size,
+                                                 int maxSide) {
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -30,18 +31,38 @@ void AssetFiles::checkImageHeader(const std::uint8_t* bytes, std::size_t size, i
                              std::to_string(height) + " pixels; images are at most " +
                              std::to_string(maxSide) + " x " + std::to_string(maxSide));
   }
+  return {width, height};
+}
+
+void AssetFiles::checkJsonDepth(std::string_view text) {
+  // One pass over the text, before the parser: the parser's own callback would rescan each
+  // parent at every closing bracket. Text that is not JSON is left to the parser to name.
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        throw std::runtime_error("arrays and objects nested more than " +
+                                 std::to_string(kMaxJsonDepth) + " deep");
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
 }
 
 nlohmann::json AssetFiles::parseJson(std::string_view text) {
-  const auto depthCheck = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    if (depth >= kMaxJsonDepth && (event == nlohmann::json::parse_event_t::object_start ||
-                                   event == nlohmann::json::parse_event_t::array_start)) {
-      throw std::runtime_error("arrays and objects nested more than " +
-                               std::to_string(kMaxJsonDepth) + " deep");
-    }
-    return true;
-  };
-  return nlohmann::json::parse(text, depthCheck);
+  checkJsonDepth(text);
+  return nlohmann::json::parse(text);
 }
 
 nlohmann::json AssetFiles::readJson(const std::filesystem::path& file) {

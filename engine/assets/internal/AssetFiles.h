@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,8 +32,12 @@ class AssetFiles {
 
   static std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
   // Checks an image's width and height from its header, before anything is decoded; throws
-  // when the header cannot be read or a side lies beyond `maxSide`.
-  static void checkImageHeader(const std::uint8_t* bytes, std::size_t size, int maxSide);
+  // when the header cannot be read or a side lies beyond `maxSide`. Returns the width and height.
+  static std::pair<int, int> checkImageHeader(const std::uint8_t* bytes, std::size_t size,
+                                              int maxSide);
+  // Throws std::runtime_error when JSON text nests arrays and objects more than kMaxJsonDepth
+  // deep; a single pass, whatever the text holds.
+  static void checkJsonDepth(std::string_view text);
   // JSON text with at most kMaxJsonDepth levels of arrays and objects; throws the library's
   // parse errors, and std::runtime_error for deeper nesting.
   static nlohmann::json parseJson(std::string_view text);

@@ -164,22 +164,26 @@ SceneObject& SceneBuilder::createObject(const json& o, SceneObject* parent,
 }
 
 SceneObject* SceneBuilder::modelNode(SceneObject* parent, const std::string& name) const {
-  if (parent == nullptr || modelNodes_.empty()) {
+  // A child of that name first, else the first of that name further down the model. Only the
+  // model's own nodes are walked: the parent's other children (a herd beside it) cost nothing.
+  const auto below = [&](const SceneObject* o) {
+    const auto it = modelChildren_.find(o);
+    return it == modelChildren_.end() ? nullptr : &it->second;
+  };
+  const std::vector<SceneObject*>* first = parent != nullptr ? below(parent) : nullptr;
+  if (first == nullptr) {
     return nullptr;
   }
-  // A child of that name first, else the first of that name further down the model.
-  std::vector<Transform*> level = parent->transform().children();
+  std::vector<SceneObject*> level = *first;
   while (!level.empty()) {
-    std::vector<Transform*> next;
-    for (Transform* t : level) {
-      SceneObject& o = t->object();
-      if (!modelNodes_.count(&o)) {
-        continue;
+    std::vector<SceneObject*> next;
+    for (SceneObject* o : level) {
+      if (o->name() == name) {
+        return o;
       }
-      if (o.name() == name) {
-        return &o;
+      if (const std::vector<SceneObject*>* children = below(o)) {
+        next.insert(next.end(), children->begin(), children->end());
       }
-      next.insert(next.end(), t->children().begin(), t->children().end());
     }
     level = std::move(next);
   }
@@ -226,7 +230,7 @@ void SceneBuilder::expandModel(const json& o, SceneObject& made, const Where& wh
       node.transform().setLocalPosition(n.position);
       node.transform().setLocalRotation(n.rotation);
       node.transform().setLocalScale(n.scale);
-      modelNodes_.insert(&node);
+      modelChildren_[&parent].push_back(&node);
       nodes.push_back(&node);
       const std::string path = rootPath + "/" + model->nodePath(i);
       if (!paths.count(path)) {

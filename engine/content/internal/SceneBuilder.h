@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/AssetLibrary.h"
@@ -93,8 +93,9 @@ class SceneBuilder : private JsonFieldReader::Templates {
   std::vector<Pending> pending_;
   std::map<std::string, SceneObject*> templateRoots_;
   SceneObject* holder_ = nullptr;
-  std::vector<std::string> placing_;         // templates being placed, outermost first
-  std::set<const SceneObject*> modelNodes_;  // objects made from a model's nodes
+  std::vector<std::string> placing_;  // templates being placed, outermost first
+  // The objects made from a model's nodes, under the object each hangs from, in order.
+  std::unordered_map<const SceneObject*, std::vector<SceneObject*>> modelChildren_;
 };
 
 }  // namespace engine

@@ -208,8 +208,10 @@ void DesktopWindow::present(engine::World& world, bool last) {
     renderer_->drawGui(overlay(world), w, h);
   }
   if (last && !options_.screenshotFile.empty()) {
-    if (!PngFile::write(options_.screenshotFile, w, h, renderer_->readPixels(w, h))) {
-      err_ << "stagbow: cannot write the screenshot \"" << options_.screenshotFile << "\"\n";
+    std::string why;
+    if (!PngFile::write(options_.screenshotFile, w, h, renderer_->readPixels(w, h), &why)) {
+      err_ << "stagbow: cannot write the screenshot \"" << options_.screenshotFile << "\": " << why
+           << '\n';
       ok_ = false;
     }
   }
