@@ -32,14 +32,15 @@ struct Page {
   int keyLevel;                                // 0: always open
   VeltGameMenu::Image VeltGameMenu::*picture;  // of the open page; null: the button only
   VeltGameMenu::Image VeltGameMenu::*locked;
-  int scene;
+  SceneTarget scene;
   bool indicator;  // the play button starts the activity indicator after the load
   bool click;      // the play button sounds
   const char* openLine;
 };
 
 constexpr std::array<Page, kLastPage + 1> kPages = {{
-    {0, &VeltGameMenu::GameLevel1, nullptr, Scenes::kMainMenuFirstPagePlay, true, true, nullptr},
+    {0, &VeltGameMenu::GameLevel1, nullptr, SceneTarget::byIndex(Scenes::kMainMenuFirstPagePlay),
+     true, true, nullptr},
     {1, &VeltGameMenu::Gamelevel2, &VeltGameMenu::LevelLocked2, Scenes::mainMenuLevelPlay(2), true,
      false, "1cleared"},
     {2, &VeltGameMenu::Gamelevel3, &VeltGameMenu::LevelLocked3, Scenes::mainMenuLevelPlay(3), true,
@@ -91,8 +92,8 @@ void VeltGameMenu::playClick() {
   object().getComponent<engine::AudioSource>()->playOneShot(buttonClick, kClickScale);
 }
 
-void VeltGameMenu::loadWithIndicator(int scene) {
-  world().loadScene(scene);
+void VeltGameMenu::loadWithIndicator(SceneTarget scene) {
+  scene.load(world());
   Load();
 }
 
@@ -149,7 +150,7 @@ void VeltGameMenu::drawPage() {
     if (page.indicator) {
       loadWithIndicator(page.scene);
     } else {
-      world().loadScene(page.scene);
+      page.scene.load(world());
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
+#include "state/SceneTarget.h"
 #include "state/ScreenSizeAtStart.h"
 
 // The paged level menu: one page per level, 1 to 6. Level 1's page is always open; level N + 1's
@@ -49,6 +50,6 @@ class VeltGameMenu : public engine::Behaviour, public ScreenSizeAtStart {
  private:
   void drawPage();
   void playClick();
-  void loadWithIndicator(int scene);
+  void loadWithIndicator(SceneTarget scene);
   void checkContent() const;
 };

@@ -93,7 +93,7 @@ struct PageCase {
   Stored stored;
   int page;
   std::vector<std::string> pictures;
-  int playLoads;  // the build index the play button loads; -1: no play button
+  const char* opens;  // the scene the play button loads; null: no play button
   bool clicks;
   bool indicator;
 };
@@ -105,14 +105,14 @@ TEST_P(MenuPageTest, ShowsThePageItsKeyAllowsAndItsPlayButtonLoadsItsLevel) {
   start(c.stored);
   turnTo(c.page);
   EXPECT_EQ(pictures(), c.pictures);
-  EXPECT_EQ(drawn(kPlayLook), c.playLoads >= 0);
-  if (c.playLoads < 0) {
+  EXPECT_EQ(drawn(kPlayLook), c.opens != nullptr);
+  if (c.opens == nullptr) {
     tap(kPlay);
     EXPECT_EQ(sceneName(), kMenuScene) << "a locked page's play place does nothing";
     return;
   }
   tap(kPlay);
-  EXPECT_EQ(world.activeSceneIndex(), c.playLoads);
+  EXPECT_EQ(sceneName(), c.opens);
   EXPECT_EQ(clicks().plays().size(), c.clicks ? 1u : 0u);
   if (c.clicks) {
     EXPECT_EQ(clicks().plays()[0].clip, "click");
@@ -130,28 +130,32 @@ TEST_P(MenuPageTest, ShowsThePageItsKeyAllowsAndItsPlayButtonLoadsItsLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, MenuPageTest,
     ::testing::Values(
-        PageCase{"level 1 always open", {}, 0, {"GameLevel1"}, 2, true, true},
-        PageCase{"level 2 locked", {}, 1, {"LevelLocked2"}, -1, false, false},
-        PageCase{"level 2 open", {{"level1cleared", "true"}}, 1, {"Gamelevel2"}, 3, false, true},
-        PageCase{"level 3 open", {{"level2cleared", "true"}}, 2, {"Gamelevel3"}, 4, false, true},
+        PageCase{"level 1 always open", {}, 0, {"GameLevel1"}, "Scene2", true, true},
+        PageCase{"level 2 locked", {}, 1, {"LevelLocked2"}, nullptr, false, false},
+        PageCase{
+            "level 2 open", {{"level1cleared", "true"}}, 1, {"Gamelevel2"}, "Scene3", false, true},
+        PageCase{
+            "level 3 open", {{"level2cleared", "true"}}, 2, {"Gamelevel3"}, "Scene4", false, true},
         PageCase{"level 3 wants its own key",
                  {{"level1cleared", "true"}},
                  2,
                  {"LevelLocked3"},
-                 -1,
+                 nullptr,
                  false,
                  false},
-        PageCase{"level 4 open: button only", {{"level3cleared", "true"}}, 3, {}, 5, false, true},
+        PageCase{
+            "level 4 open: button only", {{"level3cleared", "true"}}, 3, {}, "Scene5", false, true},
         PageCase{"a capital T stays locked",
                  {{"level3cleared", "True"}},
                  3,
                  {"LevelLocked4"},
-                 -1,
+                 nullptr,
                  false,
                  false},
-        PageCase{"level 5 open", {{"level4cleared", "true"}}, 4, {}, 6, false, false},
-        PageCase{"level 6 open", {{"level5cleared", "true"}}, 5, {}, 6, true, false},
-        PageCase{"level 6 locked", {}, 5, {"LevelLocked6"}, -1, false, false}),
+        PageCase{"level 5 open", {{"level4cleared", "true"}}, 4, {}, "Scene6", false, false},
+        // The sixth level, as level 5's clear screen opens it, not level 5 again.
+        PageCase{"level 6 open", {{"level5cleared", "true"}}, 5, {}, "Level5Demo", true, false},
+        PageCase{"level 6 locked", {}, 5, {"LevelLocked6"}, nullptr, false, false}),
     [](const ::testing::TestParamInfo<PageCase>& param) {
       std::string name;
       for (const char* p = param.param.what; *p != '\0'; ++p) {
