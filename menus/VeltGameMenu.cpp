@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "ads/BannerClearance.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/Gui.h"
@@ -100,22 +101,25 @@ void VeltGameMenu::loadWithIndicator(SceneTarget scene) {
 void VeltGameMenu::guiPass() {
   engine::Gui& gui = engine::Gui::of(world());
   gui.setSkin(skins);
-  if (gui.button({0.007f * SW, 0.007f * SW, 0.07f * SW, 0.13f * SH}, engine::GuiContent(),
-                 kHomeStyle)) {
+  // A banner at the top of the screen would lie over the home and play buttons: a button that a
+  // shown banner covers moves off it, so that a tap meant for it does not open the ad.
+  if (gui.button(ads::clearOfBanners(world(), {0.007f * SW, 0.007f * SW, 0.07f * SW, 0.13f * SH}),
+                 engine::GuiContent(), kHomeStyle)) {
     playClick();
     world().loadScene(Scenes::kMainMenuHome);
   }
   drawPage();
-  if (counter != kLastPage && gui.button({0.878f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH},
-                                         engine::GuiContent(), kNextStyle)) {
+  if (counter != kLastPage &&
+      gui.button(ads::clearOfBanners(world(), {0.878f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH}),
+                 engine::GuiContent(), kNextStyle)) {
     playClick();
     counter += 1;
   }
   if (counter == 0) {
     return;  // the first page has no back button
   }
-  if (gui.button({0.007f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH}, engine::GuiContent(),
-                 kBackStyle)) {
+  if (gui.button(ads::clearOfBanners(world(), {0.007f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH}),
+                 engine::GuiContent(), kBackStyle)) {
     playClick();
     counter -= 1;
   }
@@ -142,8 +146,8 @@ void VeltGameMenu::drawPage() {
   if (page.picture != nullptr) {
     gui.drawTexture(picture, this->*page.picture);
   }
-  if (gui.button({0.92f * SW, 0.02f * SH, 0.07f * SW, 0.13f * SH}, engine::GuiContent(),
-                 kPlayStyle)) {
+  if (gui.button(ads::clearOfBanners(world(), {0.92f * SW, 0.02f * SH, 0.07f * SW, 0.13f * SH}),
+                 engine::GuiContent(), kPlayStyle)) {
     if (page.click) {
       playClick();
     }

@@ -15,7 +15,8 @@
 // opens once the store holds "true" under level N's key. An open page's play button loads its
 // level; a locked page shows its locked picture. Next and back turn the pages, home goes back to
 // the start scene. Clicks sound on the object's audio source, except on the play buttons of
-// levels 2 to 5; the menu applies the stored sound switch to them.
+// levels 2 to 5; the menu applies the stored sound switch to them. A button that a shown banner
+// ad covers moves off the banner.
 class VeltGameMenu : public engine::Behaviour, public ScreenSizeAtStart {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
