@@ -110,8 +110,8 @@ void Scheduler::runCallbacks() {
       if (--it->second.runs == 0) {
         callbacks_.erase(it);
       }
-      const bool runs = c.interval == 0 || owner->object().activeInHierarchy();
-      if (runs) {
+      const bool active = c.interval == 0 || owner->object().activeInHierarchy();
+      if (active) {
         if (const ComponentType::Operation* op = owner->type().findOperation(c.operation)) {
           if (const auto* action = std::get_if<ComponentType::Action>(&op->call)) {
             world_.guarded(*owner, c.operation, [&] { (*action)(*owner); });

@@ -236,11 +236,20 @@ void WebGame::frame() {
   }
   showAds();
   renderer_->draw(engine::RenderPhase::of(world_).frame(), width_, height_);
+  syncSaves();
+  stagbow_web_frame_done();
+}
+
+void WebGame::leave() {
+  world_.store().save();
+  syncSaves();
+}
+
+void WebGame::syncSaves() {
   if (world_.store().transactions() != savedTransactions_) {
     savedTransactions_ = world_.store().transactions();
     stagbow_web_sync();
   }
-  stagbow_web_frame_done();
 }
 
 void WebGame::showAds() {

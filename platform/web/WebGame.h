@@ -31,6 +31,9 @@ class WebGame {
 
   // One animation frame: input, the world's frame, drawing, and the store's sync.
   void frame();
+  // The page is hidden or left: it may run no frame again, so what the game stored is saved
+  // and written through to IndexedDB now.
+  void leave();
   // Every stored value as a "key=value" line.
   std::string storedValues();
 
@@ -39,6 +42,8 @@ class WebGame {
   void resize();
   // Tells the page when the ads on screen change.
   void showAds();
+  // Writes the store's folder back to IndexedDB when a save wrote to it since the last time.
+  void syncSaves();
 
   engine::World world_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE

@@ -25,7 +25,26 @@ void frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_start() {
   game = platform::WebGame::start();
   if (game) {
+    // A hidden page runs no frames, and a phone's browser may close it then without a word:
+    // what the game stored goes through to IndexedDB as the page is hidden or left.
+    EM_ASM({
+      document.addEventListener(
+          "visibilitychange", function() {
+            if (document.hidden) {
+              Module._stagbow_web_leave();
+            }
+          });
+      window.addEventListener(
+          "pagehide", function() { Module._stagbow_web_leave(); });
+    });
     emscripten_set_main_loop(&frame, 0, false);  // each frame from requestAnimationFrame
+  }
+}
+
+// The page is hidden or left.
+extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_leave() {
+  if (game) {
+    game->leave();
   }
 }
 
