@@ -102,14 +102,21 @@ try {
   // The player switches to another app: the page is hidden and, as on a phone, runs no more
   // frames, and the browser may then close it. The choice is written through to IndexedDB as
   // the page is hidden; once that is seen done the page is closed, and a new one has it.
+  // No frame runs from here on (the one already asked for runs first), so the page itself must
+  // save what the game stored: no frame will hear of the lost focus.
+  await page.evaluate(() => { window.requestAnimationFrame = () => 0; });
+  await page.waitForFunction(() => {
+    const same = window.stagbowFrames === window.framesSeen;
+    window.framesSeen = window.stagbowFrames;
+    return same;
+  }, { polling: 250, timeout: 30000 });
   const syncedBefore = await page.evaluate(() => window.stagbowSynced || 0);
   await page.evaluate(() => {
-    window.requestAnimationFrame = () => 0;
     Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
     document.dispatchEvent(new Event("visibilitychange"));
   });
-  // (Polled by the clock: the page's animation frames are gone.)
+  // (Polled by the clock: the page has no animation frames.)
   check(await page.waitForFunction((n) => (window.stagbowSynced || 0) > n, { polling: 100, timeout: 10000 },
                                    syncedBefore)
     .then(() => true, () => false), "hiding the page writes the store through to IndexedDB");
