@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ads/AdSimulation.h"
+#include "ads/BannerClearance.h"
 #include "engine/core/Prefetch.h"
 #include "engine/core/Required.h"
 #include "engine/gui/Gui.h"
@@ -16,7 +16,6 @@ namespace {
 const bool kRegistered = engine::registerComponent<RadarSystem>();
 
 constexpr std::size_t kReadAhead = 16;  // animals
-constexpr float kBannerGap = 6.0f;      // GUI pixels between a banner ad and a radar moved off it
 
 }  // namespace
 
@@ -79,30 +78,11 @@ void RadarSystem::step() {
       inposition = {middle + o.x, static_cast<float>(H) - Size + o.y};
       break;
   }
-  keepClearOfBanners(W, H);
+  keepClearOfBanners();
 }
 
-void RadarSystem::keepClearOfBanners(int W, int H) {
-  // A banner's height follows the screen's, so a fixed offset that clears it on one screen
-  // meets it on a taller one: a radar that a shown banner covers moves off it, below a banner
-  // in the upper half of the screen, above one in the lower half.
-  const auto* ads = world().system<engine::ads::AdSimulation>();
-  if (ads == nullptr) {
-    return;
-  }
-  for (const engine::ads::ShownBanner& banner : ads->banners()) {
-    const engine::Rect b = banner.rect(W, H);
-    const bool covered = b.xMin() < inposition.x + Size && inposition.x < b.xMax() &&
-                         b.yMin() < inposition.y + Size && inposition.y < b.yMax();
-    if (!covered) {
-      continue;
-    }
-    if (b.center().y <= static_cast<float>(H) / 2) {
-      inposition.y = b.yMax() + kBannerGap;
-    } else {
-      inposition.y = b.yMin() - Size - kBannerGap;
-    }
-  }
+void RadarSystem::keepClearOfBanners() {
+  inposition.y = ads::clearOfBanners(world(), {inposition.x, inposition.y, Size, Size}).y;
 }
 
 engine::Vector2 RadarSystem::ConvertToNavPosition(engine::Vector3 p) const {

@@ -55,7 +55,8 @@ class RadarSystem : public engine::Behaviour {
   engine::Vector2 centre() const;
   // ConvertToNavPosition with the player at q.
   engine::Vector2 navPosition(engine::Vector3 p, engine::Vector3 q) const;
-  void keepClearOfBanners(int W, int H);
+  // A shown banner ad that covers the radar moves it off the banner.
+  void keepClearOfBanners();
 
   engine::Vector2 inposition;  // the top-left corner, recomputed every frame
 };

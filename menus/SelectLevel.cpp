@@ -89,7 +89,7 @@ void SelectLevel::guiPass() {
       continue;
     }
     if (gui.button(rect, engine::GuiContent(this->*b.open), kLevelStyle)) {
-      world().loadScene(Scenes::levelSelectionLevel(b.level));
+      Scenes::levelSelectionLevel(b.level).load(world());
       if (b.interstitial) {
         ads::requestInterstitial(world());
       }

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "ads/BannerClearance.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/Gui.h"
@@ -32,14 +33,15 @@ struct Page {
   int keyLevel;                                // 0: always open
   VeltGameMenu::Image VeltGameMenu::*picture;  // of the open page; null: the button only
   VeltGameMenu::Image VeltGameMenu::*locked;
-  int scene;
+  SceneTarget scene;
   bool indicator;  // the play button starts the activity indicator after the load
   bool click;      // the play button sounds
   const char* openLine;
 };
 
 constexpr std::array<Page, kLastPage + 1> kPages = {{
-    {0, &VeltGameMenu::GameLevel1, nullptr, Scenes::kMainMenuFirstPagePlay, true, true, nullptr},
+    {0, &VeltGameMenu::GameLevel1, nullptr, SceneTarget::byIndex(Scenes::kMainMenuFirstPagePlay),
+     true, true, nullptr},
     {1, &VeltGameMenu::Gamelevel2, &VeltGameMenu::LevelLocked2, Scenes::mainMenuLevelPlay(2), true,
      false, "1cleared"},
     {2, &VeltGameMenu::Gamelevel3, &VeltGameMenu::LevelLocked3, Scenes::mainMenuLevelPlay(3), true,
@@ -91,30 +93,33 @@ void VeltGameMenu::playClick() {
   object().getComponent<engine::AudioSource>()->playOneShot(buttonClick, kClickScale);
 }
 
-void VeltGameMenu::loadWithIndicator(int scene) {
-  world().loadScene(scene);
+void VeltGameMenu::loadWithIndicator(SceneTarget scene) {
+  scene.load(world());
   Load();
 }
 
 void VeltGameMenu::guiPass() {
   engine::Gui& gui = engine::Gui::of(world());
   gui.setSkin(skins);
-  if (gui.button({0.007f * SW, 0.007f * SW, 0.07f * SW, 0.13f * SH}, engine::GuiContent(),
-                 kHomeStyle)) {
+  // A banner at the top of the screen would lie over the home and play buttons: a button that a
+  // shown banner covers moves off it, so that a tap meant for it does not open the ad.
+  if (gui.button(ads::clearOfBanners(world(), {0.007f * SW, 0.007f * SW, 0.07f * SW, 0.13f * SH}),
+                 engine::GuiContent(), kHomeStyle)) {
     playClick();
     world().loadScene(Scenes::kMainMenuHome);
   }
   drawPage();
-  if (counter != kLastPage && gui.button({0.878f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH},
-                                         engine::GuiContent(), kNextStyle)) {
+  if (counter != kLastPage &&
+      gui.button(ads::clearOfBanners(world(), {0.878f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH}),
+                 engine::GuiContent(), kNextStyle)) {
     playClick();
     counter += 1;
   }
   if (counter == 0) {
     return;  // the first page has no back button
   }
-  if (gui.button({0.007f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH}, engine::GuiContent(),
-                 kBackStyle)) {
+  if (gui.button(ads::clearOfBanners(world(), {0.007f * SW, 0.75f * SH, 0.12f * SW, 0.17f * SH}),
+                 engine::GuiContent(), kBackStyle)) {
     playClick();
     counter -= 1;
   }
@@ -141,15 +146,15 @@ void VeltGameMenu::drawPage() {
   if (page.picture != nullptr) {
     gui.drawTexture(picture, this->*page.picture);
   }
-  if (gui.button({0.92f * SW, 0.02f * SH, 0.07f * SW, 0.13f * SH}, engine::GuiContent(),
-                 kPlayStyle)) {
+  if (gui.button(ads::clearOfBanners(world(), {0.92f * SW, 0.02f * SH, 0.07f * SW, 0.13f * SH}),
+                 engine::GuiContent(), kPlayStyle)) {
     if (page.click) {
       playClick();
     }
     if (page.indicator) {
       loadWithIndicator(page.scene);
     } else {
-      world().loadScene(page.scene);
+      page.scene.load(world());
     }
   }
 }

@@ -8,13 +8,15 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
+#include "state/SceneTarget.h"
 #include "state/ScreenSizeAtStart.h"
 
 // The paged level menu: one page per level, 1 to 6. Level 1's page is always open; level N + 1's
 // opens once the store holds "true" under level N's key. An open page's play button loads its
 // level; a locked page shows its locked picture. Next and back turn the pages, home goes back to
 // the start scene. Clicks sound on the object's audio source, except on the play buttons of
-// levels 2 to 5; the menu applies the stored sound switch to them.
+// levels 2 to 5; the menu applies the stored sound switch to them. A button that a shown banner
+// ad covers moves off the banner.
 class VeltGameMenu : public engine::Behaviour, public ScreenSizeAtStart {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
@@ -49,6 +51,6 @@ class VeltGameMenu : public engine::Behaviour, public ScreenSizeAtStart {
  private:
   void drawPage();
   void playClick();
-  void loadWithIndicator(int scene);
+  void loadWithIndicator(SceneTarget scene);
   void checkContent() const;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <stdexcept>
 #include <string_view>
+
+#include "state/SceneTarget.h"
 
 // Every scene the program loads, by build index or by name, named after the control that loads
 // it. Which content sits at each index is set by the build; these are the indices it must honour.
@@ -21,11 +21,12 @@ struct Scenes {
   static constexpr int kHudMenuButton = kMenuScene;
 
   // The hunting levels 1 to 5 sit at build indices 2 to 6; the sixth, "Level5Demo", is reached
-  // by name from the fifth level's clear screen.
+  // by name, from the fifth level's clear screen and from the menus' sixth level.
   static constexpr int kFirstLevelScene = 2;
 
   // Main menu. Each page's play button opens the level its picture shows (the first page's
-  // level 1, not the menu itself); the sixth page has only an index to load, the fifth level's.
+  // level 1, not the menu itself); the sixth page opens the sixth level, "Level5Demo", which
+  // has a name in the build but no index of the hunting levels.
   static constexpr int kMainMenuHome = kStartScene;
   static constexpr int kMainMenuFirstPagePlay = kFirstLevelScene;
   static constexpr int kMainMenuFirstLevelPlay = 2;
@@ -33,12 +34,11 @@ struct Scenes {
 
   // Scene loaded by the main menu's play button of `level` (2..6), the same scenes the level
   // selection opens.
-  static constexpr int mainMenuLevelPlay(int level) {
+  static constexpr SceneTarget mainMenuLevelPlay(int level) {
     if (level < kMainMenuFirstLevelPlay || level > kMainMenuLastLevelPlay) {
       throw std::out_of_range("the main menu has no play button for this level");
     }
-    constexpr std::array<int, 5> kScenes = {3, 4, 5, 6, 6};
-    return kScenes[static_cast<std::size_t>(level - kMainMenuFirstLevelPlay)];
+    return levelSelectionLevel(level);
   }
 
   // Level selection and character selection.
@@ -47,13 +47,15 @@ struct Scenes {
   static constexpr std::string_view kCharacterSelectionSelect = kGameLevels;
 
   // Scene loaded by the level selection's button of `level` (1..6): each level its own scene,
-  // the sixth (only an index here) the fifth level's.
-  static constexpr int levelSelectionLevel(int level) {
+  // the sixth by its name, as level 5's clear screen opens it.
+  static constexpr SceneTarget levelSelectionLevel(int level) {
     if (level < 1 || level > kLevelSelectionLevels) {
       throw std::out_of_range("the level selection has no button for this level");
     }
-    constexpr std::array<int, kLevelSelectionLevels> kScenes = {2, 3, 4, 5, 6, 6};
-    return kScenes[static_cast<std::size_t>(level - 1)];
+    if (level == kLevelSelectionLevels) {
+      return SceneTarget::byName(kLevel5Demo);
+    }
+    return SceneTarget::byIndex(kFirstLevelScene + level - 1);
   }
 
   // Level-clear screens: each watcher's next-level button, and LastLevel's way back to the start.

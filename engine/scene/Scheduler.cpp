@@ -1,6 +1,8 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 #include "engine/scene/World.h"
 
@@ -46,8 +48,25 @@ void Scheduler::schedule(Behaviour& owner, std::string_view operation, float del
     return;
   }
   const double due = world_.time().timePrecise() + std::max(0.0f, delay);
-  callbacks_.emplace(CallbackKey{due, nextCallbackOrder_++},
-                     Callback{Ref<Behaviour>(owner), std::string(operation), interval});
+  addCallback(due, Callback{Ref<Behaviour>(owner), std::string(operation), interval});
+}
+
+void Scheduler::addCallback(double due, Callback callback) {
+  // Only the last entry due at that time may take the run: joining an earlier one would run
+  // this call ahead of what was scheduled for that time in between.
+  const auto after =
+      callbacks_.upper_bound(CallbackKey{due, std::numeric_limits<std::uint64_t>::max()});
+  if (after != callbacks_.begin()) {
+    const auto last = std::prev(after);
+    Callback& c = last->second;
+    if (last->first.first == due && last->first.second >= joinableFrom_ &&
+        c.owner.handleId() == callback.owner.handleId() && c.interval == callback.interval &&
+        c.operation == callback.operation) {
+      c.runs += callback.runs;
+      return;
+    }
+  }
+  callbacks_.emplace(CallbackKey{due, nextCallbackOrder_++}, std::move(callback));
 }
 
 void Scheduler::cancel(const Behaviour& owner, std::string_view operation) {
@@ -68,6 +87,7 @@ bool Scheduler::isScheduled(const Behaviour& owner, std::string_view operation) 
 void Scheduler::runCallbacks() {
   const double now = world_.time().timePrecise();
   const std::uint64_t scheduledBefore = nextCallbackOrder_;
+  joinableFrom_ = scheduledBefore;
   std::vector<CallbackKey> due;
   for (const auto& [key, callback] : callbacks_) {
     if (key.first > now) {
@@ -78,28 +98,32 @@ void Scheduler::runCallbacks() {
     }
   }
   for (const CallbackKey& key : due) {
-    auto it = callbacks_.find(key);
-    if (it == callbacks_.end()) {
-      continue;  // cancelled by an earlier callback of this frame
-    }
-    Callback c = std::move(it->second);
-    callbacks_.erase(it);
-    Behaviour* owner = c.owner.tryGet();
-    if (owner == nullptr) {
-      continue;
-    }
-    const bool runs = c.interval == 0 || owner->object().activeInHierarchy();
-    if (runs) {
-      if (const ComponentType::Operation* op = owner->type().findOperation(c.operation)) {
-        if (const auto* action = std::get_if<ComponentType::Action>(&op->call)) {
-          world_.guarded(*owner, c.operation, [&] { (*action)(*owner); });
+    // One run at a time: a run may cancel the rest or destroy the owner.
+    for (auto it = callbacks_.find(key); it != callbacks_.end(); it = callbacks_.find(key)) {
+      Behaviour* owner = it->second.owner.tryGet();
+      if (owner == nullptr) {
+        callbacks_.erase(it);
+        break;
+      }
+      Callback c = it->second;
+      c.runs = 1;
+      if (--it->second.runs == 0) {
+        callbacks_.erase(it);
+      }
+      const bool active = c.interval == 0 || owner->object().activeInHierarchy();
+      if (active) {
+        if (const ComponentType::Operation* op = owner->type().findOperation(c.operation)) {
+          if (const auto* action = std::get_if<ComponentType::Action>(&op->call)) {
+            world_.guarded(*owner, c.operation, [&] { (*action)(*owner); });
+          }
         }
       }
-    }
-    if (c.interval > 0 && c.owner) {
-      callbacks_.emplace(CallbackKey{key.first + c.interval, nextCallbackOrder_++}, std::move(c));
+      if (c.interval > 0 && c.owner) {
+        addCallback(key.first + c.interval, std::move(c));
+      }
     }
   }
+  joinableFrom_ = 0;
 }
 
 // ---------------------------------------------------------------- routines

@@ -16,7 +16,10 @@ namespace engine {
 class World;
 
 // The timed callbacks and waiting routines of a world's behaviours, on scaled time. Each holds
-// its behaviour by a Ref, so one whose behaviour is gone never runs and is dropped.
+// its behaviour by a Ref, so one whose behaviour is gone never runs and is dropped. A call
+// scheduled several times runs as many times; the same call scheduled again for the same due
+// time, with nothing scheduled for that time in between, joins the entry before it as one more
+// run, so that a call scheduled on every pass while time stands still takes no more room.
 class Scheduler {
  public:
   explicit Scheduler(World& world) : world_(world) {}
@@ -30,6 +33,8 @@ class Scheduler {
   // An empty operation cancels every callback of the owner.
   void cancel(const Behaviour& owner, std::string_view operation);
   bool isScheduled(const Behaviour& owner, std::string_view operation) const;
+  // Entries of timed callbacks held: runs of the same call due at the same time share one.
+  std::size_t callbackEntries() const { return callbacks_.size(); }
   // Runs the routine to its first wait at once; it resumes from the next frame on.
   void startRoutine(Behaviour& owner, Routine routine);
   void stopRoutines(const Behaviour& owner);
@@ -46,7 +51,8 @@ class Scheduler {
   struct Callback {
     Ref<Behaviour> owner;
     std::string operation;
-    double interval;  // 0: runs once
+    double interval;         // 0: runs once
+    std::uint64_t runs = 1;  // scheduled this many times in a row for the same due time
   };
   using CallbackKey = std::pair<double, std::uint64_t>;  // due time, scheduling order
   struct RoutineEntry {
@@ -57,6 +63,7 @@ class Scheduler {
     bool stopped;
   };
 
+  void addCallback(double due, Callback callback);
   void runCallbacks();
   void runRoutines();
   bool resume(RoutineEntry& entry, Behaviour& owner);
@@ -65,6 +72,9 @@ class Scheduler {
   World& world_;
   std::map<CallbackKey, Callback> callbacks_;
   std::uint64_t nextCallbackOrder_ = 0;
+  // While the due callbacks run, those scheduled before this wait their turn in this frame and
+  // take no new runs: what is scheduled meanwhile waits for a later frame.
+  std::uint64_t joinableFrom_ = 0;
   std::vector<RoutineEntry> routines_;
   RoutineEntry* running_ = nullptr;
 };

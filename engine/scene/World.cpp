@@ -375,6 +375,11 @@ void World::deliverDeviceNotices() {
         guarded(b, "onFocus", [&] { b.onFocus(focused); });
       }
     }
+    if (!focused) {
+      // The system may end an app in the background without a word: what is stored so far
+      // goes to storage now, not only at a normal end.
+      store_->save();
+    }
   }
   const int notices = std::exchange(device_.pendingLowMemory_, 0);
   std::erase_if(device_.lowMemoryHandlers_,

@@ -35,8 +35,10 @@ class AssetLibrary;
 // Owns every scene object and runs the frame. One thread runs everything, in this order:
 //
 //  1. input is polled; time advances (frame time = real or fixed step x time scale); focus
-//     changes (a loss cancels every touch and releases keys and axes) and low-memory notices
-//     raised since the last frame are delivered; the on-screen controls read the touches;
+//     changes (a loss cancels every touch and releases keys and axes, and once the behaviours
+//     have heard of it saves the store: a game in the background may be killed without
+//     warning) and low-memory notices raised since the last frame are delivered; the on-screen
+//     controls read the touches;
 //  2. setUp() of every behaviour that is enabled on an active object and has not run it yet,
 //     in creation order (so a behaviour enabled later gets its set-up then);
 //  3. the physics step;

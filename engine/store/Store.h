@@ -19,7 +19,8 @@ class Log;
 // Writes are seen by readers at once; save() writes every change since the last save in one
 // transaction, and a save with nothing changed writes nothing. A key read with another type
 // than it was stored with reads as absent (0, 0.0 or ""). Unsaved changes are saved when the
-// store is destroyed, which is when the program ends normally.
+// store is destroyed, which is when the program ends normally; the world saves it as well
+// whenever the game loses focus.
 class Store {
  public:
   using Value = std::variant<int, float, std::string>;

@@ -17,6 +17,7 @@
 namespace {
 
 void (*dataFolderRead)() = nullptr;
+platform::WebPage* attachedPage = nullptr;  // the page whose world is saved when it is left
 
 }  // namespace
 
@@ -27,8 +28,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_data_read() {
   }
 }
 
+// Called by the page as it is hidden or left.
+extern "C" EMSCRIPTEN_KEEPALIVE void stagbow_web_leave() {
+  if (attachedPage != nullptr) {
+    attachedPage->leave();
+  }
+}
+
 namespace platform {
 namespace {
+
+// A hidden page runs no frames, and a phone's browser may close it then without a word: what
+// the game stored goes through to IndexedDB as the page is hidden or left.
+EM_JS(void, stagbow_web_save_on_leave, (), {
+  document.addEventListener(
+      "visibilitychange", function() {
+        if (document.hidden) {
+          Module._stagbow_web_leave();
+        }
+      });
+  window.addEventListener(
+      "pagehide", function() { Module._stagbow_web_leave(); });
+});
 
 // Every log line goes to the console and to window.stagbowLog, which the page and its test
 // read.
@@ -181,12 +202,18 @@ std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
 }
 
 WebPage::~WebPage() {
+  if (attachedPage == this) {
+    attachedPage = nullptr;
+  }
   renderer_.reset();  // its WebGL objects go while the context is there
   emscripten_webgl_destroy_context(context_);
 }
 
 void WebPage::attach(engine::World& world) {
+  world_ = &world;
   savedTransactions_ = world.store().transactions();
+  attachedPage = this;
+  stagbow_web_save_on_leave();
   engine::RenderPhase::of(world);
   engine::PhysicsWorld::of(world);
   loop_.emplace(world, FrameLoop::Pace::RealTime, &clock_);
@@ -234,11 +261,22 @@ void WebPage::pollInput(engine::World& world) {
 void WebPage::present(engine::World& world, bool /*last*/) {
   tellPage(world);
   renderer_->draw(engine::RenderPhase::of(world).frame(), width_, height_);
+  syncSaves(world);
+  stagbow_web_frame_done();
+}
+
+void WebPage::leave() {
+  if (world_ != nullptr) {
+    world_->store().save();
+    syncSaves(*world_);
+  }
+}
+
+void WebPage::syncSaves(engine::World& world) {
   if (world.store().transactions() != savedTransactions_) {
     savedTransactions_ = world.store().transactions();
     stagbow_web_sync();
   }
-  stagbow_web_frame_done();
 }
 
 void WebPage::tellPage(engine::World& world) {

@@ -55,6 +55,9 @@ class WebPage : private FramePlatform {
   void started();
   // One animation frame of the world.
   void frame() { loop_->frame(); }
+  // The page is hidden or left: it may run no frame again, so what the game stored is saved and
+  // written through to IndexedDB now.
+  void leave();
 
  private:
   explicit WebPage(int context) : context_(context) {}
@@ -63,8 +66,11 @@ class WebPage : private FramePlatform {
   void resize(engine::World& world);
   // Tells the page what changed in the frame: the scene, the sound's voices, the ads on screen.
   void tellPage(engine::World& world);
+  // Writes the store's folder back to IndexedDB when a save wrote to it since the last time.
+  void syncSaves(engine::World& world);
 
-  int context_;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  int context_;                     // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  engine::World* world_ = nullptr;  // from attach on
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<WebInput> input_;

@@ -16,6 +16,7 @@
 #include "engine/ads/AdTestSupport.h"
 #include "engine/ads/applovin/MaxSdk.h"
 #include "engine/ads/orvia/Orvia.h"
+#include "engine/gui/Gui.h"
 
 namespace test {
 namespace {
@@ -202,6 +203,29 @@ INSTANTIATE_TEST_SUITE_P(SecondView, ReplaceViewTest,
                          ::testing::Values(ReplaceCase{"the new view loads", true},
                                            ReplaceCase{"the new view fails", false}),
                          [](const auto& p) { return caseName(p.param.what); });
+
+// The AdMob adapter hides a banner once it hears of its load, a frame or more after the
+// library has it: a loaded banner must wait for a show, not come on screen in between.
+TEST_F(BannerMediationTest, ALoadedAdmobBannerIsDrawnInNoFrameBeforeItIsShown) {
+  launch(kMenu);
+  const auto bannerDrawn = [this] {
+    return engine::Gui::of(world).drawList().dump().find("AdMob banner") != std::string::npos;
+  };
+  admob().RequestBanner();
+  for (int frame = 0; frame < 120 && !admob().isBannerLoadedAdmob; ++frame) {
+    stepFrames(1);
+    EXPECT_FALSE(bannerDrawn()) << "frame " << frame;
+  }
+  ASSERT_TRUE(admob().isBannerLoadedAdmob);
+  stepFrames(2);
+  EXPECT_FALSE(bannerDrawn());
+  EXPECT_EQ(sim().stats(AdNetwork::AdMob).bannersShown, 0) << "a load is no impression";
+
+  banners().ShowAllBannerAds();
+  stepFrames(1);
+  EXPECT_TRUE(bannerDrawn());
+  EXPECT_EQ(sim().stats(AdNetwork::AdMob).bannersShown, 1);
+}
 
 struct FirstShowCase {
   const char* what;

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/store/Store.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using test::EngineFixture;
 using test::Recorder;
@@ -10,6 +13,17 @@ using test::Recorder;
 namespace {
 
 class LifecycleTest : public EngineFixture {};
+
+// Stores what it hears of the focus, as a game saving its state on the way out would.
+class FocusNote : public engine::Behaviour {
+ public:
+  static void describe(engine::ComponentTypeBuilder<FocusNote>& t) { t.name("FocusNote"); }
+  void onFocus(bool focused) override {
+    world().store().setString("focus", focused ? "gained" : "lost");
+  }
+};
+
+const bool kFocusNoteRegistered = engine::registerComponent<FocusNote>();
 
 TEST_F(LifecycleTest, CallbacksRunInTheDocumentedOrderEachFrame) {
   engine::BuildList build;
@@ -130,6 +144,37 @@ TEST_F(LifecycleTest, FocusChangesReachLiveBehavioursAtTheNextFrame) {
             (std::vector<std::string>{"a focus lost", "a focus gained"}));
   EXPECT_TRUE(linesStartingWith("off focus").empty());
   EXPECT_TRUE(world.device().hasFocus());
+}
+
+// The system may kill a game in the background without a word: a focus loss saves what is
+// stored so far, what the behaviours stored on hearing of it included; a focus gain saves
+// nothing.
+TEST_F(LifecycleTest, AFocusLossSavesTheStoreOnceTheBehavioursHeardOfIt) {
+  ASSERT_TRUE(kFocusNoteRegistered);
+  test::TempDir dir;
+  engine::Log storeLog;
+  world.setStore(engine::Store::open(dir / engine::Store::kFileName, storeLog));
+  spawn("note").addComponent<FocusNote>();
+  stepFrames(1);
+  const auto savedValue = [&](const std::string& key) {
+    engine::Log readerLog;
+    return engine::Store::open(dir / engine::Store::kFileName, readerLog)->getString(key);
+  };
+  struct Step {
+    bool focused;
+    const char* player;  // stored before the change
+    const char* savedPlayer;
+    const char* savedFocus;
+  };
+  for (const Step& step : {Step{true, "1", "", ""}, Step{false, "2", "2", "lost"},
+                           Step{true, "1", "2", "lost"}, Step{false, "1", "1", "lost"}}) {
+    world.store().setString("Player", step.player);
+    world.device().raiseFocus(step.focused);
+    stepFrames(1);
+    EXPECT_EQ(savedValue("Player"), step.savedPlayer) << (step.focused ? "gained" : "lost");
+    EXPECT_EQ(savedValue("focus"), step.savedFocus) << (step.focused ? "gained" : "lost");
+  }
+  world.setStore(std::make_unique<engine::Store>());  // closed while its folder and log are here
 }
 
 TEST_F(LifecycleTest, LowMemoryNoticeReachesSubscribersWhileTheyLive) {

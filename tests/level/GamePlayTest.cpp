@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/store/Store.h"
 #include "level/LevelWorld.h"
 #include "state/MarineTroopHitDownToRunState.h"
@@ -27,6 +29,16 @@ const Rect kPauseRestartButton{0.425f * kSW, 0.5f * kSH, 0.3f * kSH, 0.12f * kSH
 const Rect kPauseMenuButton{0.58f * kSW, 0.5f * kSH, 0.3f * kSH, 0.12f * kSH};
 const Rect kOverRestartButton{0.32f * kSW, 0.44f * kSH, 0.3f * kSH, 0.12f * kSH};
 const Rect kOverMenuButton{0.53f * kSW, 0.44f * kSH, 0.3f * kSH, 0.12f * kSH};
+
+// Counts the GUI passes.
+class PassCounter : public engine::Behaviour {
+ public:
+  static void describe(engine::ComponentTypeBuilder<PassCounter>& t) { t.name("PassCounter"); }
+  void guiPass() override { ++passes; }
+  int passes = 0;
+};
+
+const bool kPassCounterRegistered = engine::registerComponent<PassCounter>();
 
 class GamePlayTest : public LevelWorld {
  protected:
@@ -117,6 +129,31 @@ TEST_F(GamePlayTest, GameOverAsksForOneInterstitialPerLoadAndStopsTime) {
   EXPECT_EQ(ads->shows, 3);
   EXPECT_EQ(world.time().timeScale(), 1.0f);
   EXPECT_EQ(world.activeSceneIndex(), 1);
+}
+
+// An animal in reach strikes on every frame of a game over, so every GUI pass draws the blood
+// and schedules its end, which cannot come while time stands still: those calls share one entry
+// of the scheduler however long the screen stays, and all of them run once time goes on.
+TEST_F(GamePlayTest, AGameOverUnderAttackKeepsTheSchedulerFlat) {
+  ASSERT_TRUE(kPassCounterRegistered);
+  start();
+  GamePlay::playerHealth = 0;
+  MarineTroopHitDownToRunState::isAttacked = true;
+  stepFrames(2);
+  ASSERT_EQ(world.time().timeScale(), 0.0f);
+  const std::size_t entries = world.scheduler().callbackEntries();
+  auto& counter = spawn("passes").addComponent<PassCounter>();
+  while (counter.passes < 10000) {
+    MarineTroopHitDownToRunState::isAttacked = true;
+    stepFrames(1);
+  }
+  EXPECT_TRUE(drawn("blood"));
+  EXPECT_EQ(world.scheduler().callbackEntries(), entries);
+
+  // Time goes on (as a restart sets it): the blood's end comes 1 s later.
+  world.time().setTimeScale(1.0f);
+  stepSeconds(1.1);
+  EXPECT_FALSE(MarineTroopHitDownToRunState::isAttacked);
 }
 
 // ------------------------------------------------------------------ pause

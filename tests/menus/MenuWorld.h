@@ -10,19 +10,22 @@
 
 namespace test {
 
-// A 1280 x 800 world whose build holds scenes 0 to 6 and "GameLevels", each an object named
-// after it; the scene under test is built by `build` into the scene at `index`.
+// A 1280 x 800 world whose build holds scenes 0 to 6 ("Scene0" ...), "GameLevels" and
+// "Level5Demo", each an object named after it; the scene under test is built by `build` into the
+// scene at `index`.
 class MenuWorld : public LevelWorld {
  protected:
   static constexpr float kW = 1280.0f;
   static constexpr float kH = 800.0f;
   static constexpr int kGameLevelsIndex = 7;
+  static constexpr int kLevel5DemoIndex = 8;
 
   void startScene(int index, const std::function<void(engine::World&)>& build) {
     engine::BuildList list;
-    for (int i = 0; i <= kGameLevelsIndex; ++i) {
-      const std::string name =
-          i == kGameLevelsIndex ? std::string(Scenes::kGameLevels) : "Scene" + std::to_string(i);
+    for (int i = 0; i <= kLevel5DemoIndex; ++i) {
+      const std::string name = i == kGameLevelsIndex   ? std::string(Scenes::kGameLevels)
+                               : i == kLevel5DemoIndex ? std::string(Scenes::kLevel5Demo)
+                                                       : "Scene" + std::to_string(i);
       list.add(name, [i, index, name, build](engine::World& w) {
         w.createObject(name);
         if (i == index) {

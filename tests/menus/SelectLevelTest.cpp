@@ -53,7 +53,7 @@ class SelectLevelTest : public MenuWorld {
 
 struct LevelCase {
   int level;
-  int loads;
+  const char* opens;
   int interstitials;
 };
 
@@ -69,14 +69,16 @@ TEST_P(SelectLevelButtonTest, AnOpenLevelLoadsItsSceneAndTheFirstThreeAskForAnAd
   start(stored);
   EXPECT_TRUE(drawn("level" + std::to_string(c.level)));
   tap(levelButton(c.level));
-  EXPECT_EQ(world.activeSceneIndex(), c.loads);
+  EXPECT_EQ(sceneName(), c.opens);
   EXPECT_EQ(ads->shows, c.interstitials);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SelectLevelButtonTest,
-                         ::testing::Values(LevelCase{1, 2, 1}, LevelCase{2, 3, 1},
-                                           LevelCase{3, 4, 1}, LevelCase{4, 5, 0},
-                                           LevelCase{5, 6, 0}, LevelCase{6, 6, 0}));
+                         ::testing::Values(LevelCase{1, "Scene2", 1}, LevelCase{2, "Scene3", 1},
+                                           LevelCase{3, "Scene4", 1}, LevelCase{4, "Scene5", 0},
+                                           LevelCase{5, "Scene6", 0},
+                                           // the sixth level, not level 5 again
+                                           LevelCase{6, "Level5Demo", 0}));
 
 TEST_F(SelectLevelTest, WithAnEmptyStoreOnlyLevelOneLoadsAnything) {
   start({{"level2cleared", "True"}});

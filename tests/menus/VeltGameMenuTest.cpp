@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdSimulation.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -93,7 +94,7 @@ struct PageCase {
   Stored stored;
   int page;
   std::vector<std::string> pictures;
-  int playLoads;  // the build index the play button loads; -1: no play button
+  const char* opens;  // the scene the play button loads; null: no play button
   bool clicks;
   bool indicator;
 };
@@ -105,14 +106,14 @@ TEST_P(MenuPageTest, ShowsThePageItsKeyAllowsAndItsPlayButtonLoadsItsLevel) {
   start(c.stored);
   turnTo(c.page);
   EXPECT_EQ(pictures(), c.pictures);
-  EXPECT_EQ(drawn(kPlayLook), c.playLoads >= 0);
-  if (c.playLoads < 0) {
+  EXPECT_EQ(drawn(kPlayLook), c.opens != nullptr);
+  if (c.opens == nullptr) {
     tap(kPlay);
     EXPECT_EQ(sceneName(), kMenuScene) << "a locked page's play place does nothing";
     return;
   }
   tap(kPlay);
-  EXPECT_EQ(world.activeSceneIndex(), c.playLoads);
+  EXPECT_EQ(sceneName(), c.opens);
   EXPECT_EQ(clicks().plays().size(), c.clicks ? 1u : 0u);
   if (c.clicks) {
     EXPECT_EQ(clicks().plays()[0].clip, "click");
@@ -130,28 +131,32 @@ TEST_P(MenuPageTest, ShowsThePageItsKeyAllowsAndItsPlayButtonLoadsItsLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, MenuPageTest,
     ::testing::Values(
-        PageCase{"level 1 always open", {}, 0, {"GameLevel1"}, 2, true, true},
-        PageCase{"level 2 locked", {}, 1, {"LevelLocked2"}, -1, false, false},
-        PageCase{"level 2 open", {{"level1cleared", "true"}}, 1, {"Gamelevel2"}, 3, false, true},
-        PageCase{"level 3 open", {{"level2cleared", "true"}}, 2, {"Gamelevel3"}, 4, false, true},
+        PageCase{"level 1 always open", {}, 0, {"GameLevel1"}, "Scene2", true, true},
+        PageCase{"level 2 locked", {}, 1, {"LevelLocked2"}, nullptr, false, false},
+        PageCase{
+            "level 2 open", {{"level1cleared", "true"}}, 1, {"Gamelevel2"}, "Scene3", false, true},
+        PageCase{
+            "level 3 open", {{"level2cleared", "true"}}, 2, {"Gamelevel3"}, "Scene4", false, true},
         PageCase{"level 3 wants its own key",
                  {{"level1cleared", "true"}},
                  2,
                  {"LevelLocked3"},
-                 -1,
+                 nullptr,
                  false,
                  false},
-        PageCase{"level 4 open: button only", {{"level3cleared", "true"}}, 3, {}, 5, false, true},
+        PageCase{
+            "level 4 open: button only", {{"level3cleared", "true"}}, 3, {}, "Scene5", false, true},
         PageCase{"a capital T stays locked",
                  {{"level3cleared", "True"}},
                  3,
                  {"LevelLocked4"},
-                 -1,
+                 nullptr,
                  false,
                  false},
-        PageCase{"level 5 open", {{"level4cleared", "true"}}, 4, {}, 6, false, false},
-        PageCase{"level 6 open", {{"level5cleared", "true"}}, 5, {}, 6, true, false},
-        PageCase{"level 6 locked", {}, 5, {"LevelLocked6"}, -1, false, false}),
+        PageCase{"level 5 open", {{"level4cleared", "true"}}, 4, {}, "Scene6", false, false},
+        // The sixth level, as level 5's clear screen opens it, not level 5 again.
+        PageCase{"level 6 open", {{"level5cleared", "true"}}, 5, {}, "Level5Demo", true, false},
+        PageCase{"level 6 locked", {}, 5, {"LevelLocked6"}, nullptr, false, false}),
     [](const ::testing::TestParamInfo<PageCase>& param) {
       std::string name;
       for (const char* p = param.param.what; *p != '\0'; ++p) {
@@ -226,6 +231,80 @@ TEST_F(VeltGameMenuTest, ThePageStartsAtTheFirstOnEveryLoadOfTheScene) {
   stepFrames(2);
   EXPECT_EQ(menu().counter, 0);
 }
+
+// ------------------------------------------------------------------ banners
+
+// A top banner, a twelfth of the screen tall, lies over the home and play buttons on every
+// screen shape; each moves below it, keeping its place across and its size, and a tap on its
+// upper half reaches it. The lower buttons stay where they are. Without a banner the buttons
+// keep their own rectangles.
+struct ShapeCase {
+  const char* what;
+  int width;
+  int height;
+};
+
+class MenuBannerTest : public VeltGameMenuTest, public ::testing::WithParamInterface<ShapeCase> {
+ protected:
+  void SetUp() override {
+    VeltGameMenuTest::SetUp();
+    world.screen().setSize(GetParam().width, GetParam().height);
+  }
+  void showTopBanner() {
+    engine::ads::AdSimulation::of(world).showBanner(
+        {engine::ads::AdNetwork::AdMob, "unit", "top", true, true, [this] { ++bannerTaps; }});
+  }
+  // A tap on the upper half of the button drawn in that look.
+  void tapUpperHalf(const char* look) {
+    const Rect r = drawOf(look).rect;
+    tap({r.x, r.y, r.width, r.height / 2});
+  }
+  int bannerTaps = 0;
+};
+
+TEST_P(MenuBannerTest, TheHomeAndPlayButtonsMoveBelowATopBanner) {
+  const float W = static_cast<float>(GetParam().width);
+  const float H = static_cast<float>(GetParam().height);
+  const Rect home{0.007f * W, 0.007f * W, 0.07f * W, 0.13f * H};
+  const Rect play{0.92f * W, 0.02f * H, 0.07f * W, 0.13f * H};
+  const Rect next{0.878f * W, 0.75f * H, 0.12f * W, 0.17f * H};
+  const Rect back{0.007f * W, 0.75f * H, 0.12f * W, 0.17f * H};
+
+  start();
+  EXPECT_EQ(drawOf(kHomeLook).rect, home) << "no banner: the buttons' own rectangles";
+  EXPECT_EQ(drawOf(kPlayLook).rect, play);
+
+  showTopBanner();
+  const float below = H / 12.0f + 6.0f;
+  stepFrames(1);
+  EXPECT_EQ(drawOf(kHomeLook).rect, (Rect{home.x, below, home.width, home.height}));
+  EXPECT_EQ(drawOf(kPlayLook).rect, (Rect{play.x, below, play.width, play.height}));
+  EXPECT_EQ(drawOf(kNextLook).rect, next) << "the banner is nowhere near the lower buttons";
+  tap(next);
+  EXPECT_EQ(drawOf(kBackLook).rect, back);
+  tap(back);
+  ASSERT_EQ(menu().counter, 0);
+
+  tapUpperHalf(kPlayLook);
+  EXPECT_EQ(bannerTaps, 0);
+  EXPECT_EQ(sceneName(), "Scene2") << "the play button heard the tap, not the banner";
+}
+
+TEST_P(MenuBannerTest, TheMovedHomeButtonHearsATapOnItsUpperHalf) {
+  start();
+  showTopBanner();
+  stepFrames(1);
+  tapUpperHalf(kHomeLook);
+  EXPECT_EQ(bannerTaps, 0);
+  EXPECT_EQ(sceneName(), "Scene0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuBannerTest,
+                         ::testing::Values(ShapeCase{"wide_16_10", 1280, 800},
+                                           ShapeCase{"hd_16_9", 1920, 1080},
+                                           ShapeCase{"tablet_4_3", 1024, 768},
+                                           ShapeCase{"phone_2_17", 2340, 1080}),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 // ------------------------------------------------------------------ sound switch, indicator
 

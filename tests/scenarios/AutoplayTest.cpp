@@ -87,6 +87,24 @@ TEST_F(AutoplayProgramTest, FromAFreshStoreItClearsLevel1AndTheSelectionThenOpen
   EXPECT_EQ(summaryLine(summary, "autoplay: ended: "), "the time limit ran out");
 }
 
+// With levels 1 to 5 cleared before, the sixth level is the one left: its tile opens the last
+// level, not level 5 again.
+TEST_F(AutoplayProgramTest, WithFiveLevelsClearedTheSelectionOpensTheSixthLevel) {
+  for (int level = 1; level <= 5; ++level) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runProgram({"store", "set", "level" + std::to_string(level) + "cleared", "true",
+                          "--data-dir", data.path().string()},
+                         out, err),
+              0)
+        << err.str();
+  }
+  ASSERT_EQ(run({"--seconds", "12"}), 0) << summary;
+  EXPECT_EQ(summaryLine(summary, "scenes passed through: "),
+            R"(0 "Start", 1 "Menu", 7 "GameLevels", 8 "Level5Demo")")
+      << summary;
+}
+
 TEST_F(AutoplayProgramTest, TheSameSeedGivesTheSameRun) {
   const std::vector<std::string> flags = {"--scene", "Sandbox", "--seconds", "15", "--seed", "3"};
   ASSERT_EQ(run(flags), 0) << summary;

@@ -2,6 +2,9 @@
 // the internet gate, records the privacy notice in the menu, and the menu demo script taps its
 // way through character and level selection into the first level.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include "apps/stagbow/Program.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
 #include "engine/gui/Text.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
@@ -119,6 +123,88 @@ TEST_F(MenuPathTest, OfflineTheGateHoldsUntilTheNetworkIsBackAndTheGameHasFocusA
   EXPECT_EQ(scenesPassed(), R"(0 "Start", 1 "Menu", 7 "GameLevels", 2 "Level1")") << summary;
   EXPECT_TRUE(stored("Privacy", "true")) << summary;
   EXPECT_EQ(adsShown(), 1) << "the ad object started when the gate let the game on\n" << summary;
+}
+
+// Writes straight to a file descriptor, so that a reader sees each line as it is written.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) {}
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (ch == traits_type::eof()) {
+      return traits_type::not_eof(ch);
+    }
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    std::streamsize done = 0;
+    while (done < count) {
+      const ssize_t n = ::write(fd_, text + done, static_cast<std::size_t>(count - done));
+      if (n <= 0) {
+        return done;
+      }
+      done += n;
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+// A phone's system ends an app in the background without a word. The menu script's player
+// chooses the second archer, the game loses focus, and the program is killed (SIGKILL) while it
+// runs on: the choice and the accepted privacy notice are in the store all the same.
+TEST_F(MenuPathTest, AProgramKilledAfterLosingFocusKeepsWhatWasChosen) {
+  // The script's taps up to the character selection's select button, then the focus goes.
+  std::ifstream in(kMenuScript, std::ios::binary);
+  std::string script;
+  for (std::string line; std::getline(in, line) && line.find("\"at\": 7.0") == std::string::npos;) {
+    script += line + "\n";
+  }
+  script += "{\"at\": 6.5, \"focus\": false}\n";
+  const auto scriptFile = files / "away.jsonl";
+  std::ofstream(scriptFile, std::ios::binary) << script;
+
+  // The GUI dump of a frame after the focus loss says when the program has got that far.
+  constexpr int kDumpFrame = 420;  // 7 s
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    GameState::resetToProgramStart();
+    DescriptorBuffer buffer(pipeFds[1]);
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    // No frame limit: the run goes on until it is killed.
+    runProgram({"--headless", "--content", kContent.string(), "--data-dir", data.path().string(),
+                "--script", scriptFile.string(), "--dump-gui", std::to_string(kDumpFrame)},
+               out, err);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  const std::string marker = "GUI draw list of frame " + std::to_string(kDumpFrame);
+  std::string said;
+  char chunk[4096];
+  for (ssize_t got; said.find(marker) == std::string::npos &&
+                    (got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;) {
+    said.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::kill(child, SIGKILL);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_NE(said.find(marker), std::string::npos) << "the run ended early:\n" << said;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+  engine::Log storeLog;
+  auto store = engine::Store::open(data / engine::Store::kFileName, storeLog);
+  EXPECT_EQ(store->getString("Player"), "2");
+  EXPECT_EQ(store->getString("Privacy"), "true");
 }
 
 // The real menu scene, in a world driven by hand.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -208,23 +209,30 @@ TEST_F(GameStateTest, LevelKeysNameEachClearableLevel) {
   }
 }
 
-TEST_F(GameStateTest, LevelButtonsLoadTheirBuildIndex) {
+TEST_F(GameStateTest, LevelButtonsOpenTheirLevelsScene) {
+  const SceneTarget level5Demo = SceneTarget::byName("Level5Demo");
   const struct {
     int level;
-    int levelSelection;
-    int mainMenu;  // 0: the main menu has no play button for the level
+    SceneTarget levelSelection;
+    std::optional<SceneTarget> mainMenu;  // none: the main menu has no play button for the level
   } kCases[] = {
-      {1, 2, 0}, {2, 3, 3}, {3, 4, 4}, {4, 5, 5}, {5, 6, 6}, {6, 6, 6},
+      {1, SceneTarget::byIndex(2), std::nullopt},
+      {2, SceneTarget::byIndex(3), SceneTarget::byIndex(3)},
+      {3, SceneTarget::byIndex(4), SceneTarget::byIndex(4)},
+      {4, SceneTarget::byIndex(5), SceneTarget::byIndex(5)},
+      {5, SceneTarget::byIndex(6), SceneTarget::byIndex(6)},
+      {6, level5Demo, level5Demo},  // the sixth level, as level 5's clear screen opens it
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Scenes::levelSelectionLevel(c.level), c.levelSelection) << "level " << c.level;
-    if (c.mainMenu == 0) {
+    if (!c.mainMenu) {
       EXPECT_THROW(Scenes::mainMenuLevelPlay(c.level), std::out_of_range) << "level " << c.level;
     } else {
-      EXPECT_EQ(Scenes::mainMenuLevelPlay(c.level), c.mainMenu) << "level " << c.level;
+      EXPECT_EQ(Scenes::mainMenuLevelPlay(c.level), *c.mainMenu) << "level " << c.level;
     }
   }
-  EXPECT_EQ(Scenes::kMainMenuFirstPagePlay, Scenes::levelSelectionLevel(1))
+  EXPECT_EQ(level5Demo.name, Scenes::kPlayerFire7Next);
+  EXPECT_EQ(SceneTarget::byIndex(Scenes::kMainMenuFirstPagePlay), Scenes::levelSelectionLevel(1))
       << "the first page opens level 1, not the menu";
   for (int level : {0, 7}) {
     EXPECT_THROW(Scenes::levelSelectionLevel(level), std::out_of_range) << "level " << level;

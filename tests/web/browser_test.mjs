@@ -18,19 +18,24 @@ const browser = await puppeteer.launch({
          "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required"],
 });
 const consoleErrors = [];
-try {
-  const page = await browser.newPage();
-  // A phone held in landscape: 844 x 390 CSS points at twice as many pixels, with touch.
-  await page.emulate({
+const consoleLines = [];
+// A page of the game on a phone held in landscape: 844 x 390 CSS points at twice as many
+// pixels, with touch.
+const phonePage = async () => {
+  const p = await browser.newPage();
+  await p.emulate({
     userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
     viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
   });
-  const consoleLines = [];
-  page.on("console", (m) => {
+  p.on("console", (m) => {
     consoleLines.push(`${m.type()}: ${m.text()}`);
     if (m.type() === "error") consoleErrors.push(m.text());
   });
-  page.on("pageerror", (e) => consoleErrors.push(String(e)));
+  p.on("pageerror", (e) => consoleErrors.push(String(e)));
+  return p;
+};
+try {
+  let page = await phonePage();
   const started = async () => {
     try {
       await page.waitForFunction(() => window.stagbowStarted === true, { timeout: 60000 });
@@ -64,8 +69,7 @@ try {
   console.log(`browser test: the game's picture is ${JSON.stringify(await canvasBox(page))} on the page`);
 
   // Touches on the game's picture, as fractions of it from its top-left.
-  const cdp = await page.createCDPSession();
-  const touch = canvasTouches(page, cdp);
+  let touch = canvasTouches(page, await page.createCDPSession());
   // Waits at least `ms` and until the game has run `n` more frames: in headless Chromium's
   // software WebGL a frame can take longer than a finger's press, and every event waits for the
   // frame before it, so gestures go by the game's frames, not by the clock alone.
@@ -83,15 +87,48 @@ try {
     await settle(2, 300);
   };
 
-  // "PLAY" on the title screen.
-  await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
-  await settle(5, 500);
-  await tap(0.5, 0.4);
-  // "Choose your archer": the tick at the bottom.
-  await settle(5, 1500);
-  await tap(0.5, 0.95);
-  await page.waitForFunction(() => window.stagbowScene && window.stagbowScene !== "Menu",
-                             { timeout: 30000 });
+  // "PLAY" on the title screen, then "Choose your archer": the tick at the bottom.
+  const chooseArcher = async () => {
+    await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
+    await settle(5, 500);
+    await tap(0.5, 0.4);
+    await settle(5, 1500);
+    await tap(0.5, 0.95);
+    await page.waitForFunction(() => window.stagbowScene && window.stagbowScene !== "Menu",
+                               { timeout: 30000 });
+  };
+  await chooseArcher();
+
+  // The player switches to another app: the page is hidden and, as on a phone, runs no more
+  // frames, and the browser may then close it. The choice is written through to IndexedDB as
+  // the page is hidden; once that is seen done the page is closed, and a new one has it.
+  // No frame runs from here on (the one already asked for runs first), so the page itself must
+  // save what the game stored: no frame will hear of the lost focus.
+  await page.evaluate(() => { window.requestAnimationFrame = () => 0; });
+  await page.waitForFunction(() => {
+    const same = window.stagbowFrames === window.framesSeen;
+    window.framesSeen = window.stagbowFrames;
+    return same;
+  }, { polling: 250, timeout: 30000 });
+  const syncedBefore = await page.evaluate(() => window.stagbowSynced || 0);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  // (Polled by the clock: the page has no animation frames.)
+  check(await page.waitForFunction((n) => (window.stagbowSynced || 0) > n, { polling: 100, timeout: 10000 },
+                                   syncedBefore)
+    .then(() => true, () => false), "hiding the page writes the store through to IndexedDB");
+  await page.close();
+  page = await phonePage();
+  await page.goto(url);
+  await started();
+  touch = canvasTouches(page, await page.createCDPSession());
+  const kept = await page.evaluate(() => Module.UTF8ToString(Module._stagbow_web_stored()));
+  check(kept.split("\n").includes("Player=1") && kept.split("\n").includes("Privacy=true"),
+        `the chosen archer and the privacy answer outlive the closed page (${kept.split("\n").filter(Boolean).join(", ")})`);
+  await chooseArcher();
   // The first level on the level screen, then its first seconds.
   const levels = await page.evaluate(() => window.stagbowScene);
   await settle(5, 1000);

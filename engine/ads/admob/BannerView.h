@@ -10,8 +10,9 @@ namespace engine::ads::admob {
 
 class MobileAds;
 
-// An AdMob banner, owned by whoever made it. It is on screen from its load on until hidden,
-// and again once shown; destroying it (or its owner) takes it away for good, and it raises
+// An AdMob banner, owned by whoever made it. It is on screen only while loaded and shown: a
+// fresh view waits for show(), so a load alone puts nothing on screen and counts no impression;
+// hide() takes it off again. Destroying it (or its owner) takes it away for good, and it raises
 // nothing more. Events come on the library's worker thread.
 class BannerView {
  public:
@@ -35,7 +36,7 @@ class BannerView {
   AdSize size() const { return size_; }
   bool isLoaded() const { return state_->isLoaded; }
   bool isDestroyed() const { return state_->destroyed; }
-  // Loaded, not hidden and not destroyed.
+  // Loaded, shown and not destroyed.
   bool onScreen() const;
 
  private:
@@ -43,7 +44,7 @@ class BannerView {
     std::string adUnitId;
     AdPosition position;
     bool isLoaded = false;
-    bool hidden = false;
+    bool hidden = true;  // until show()
     bool destroyed = false;
     AdEvent<> loaded{"BannerView.OnAdLoaded"};
     AdEvent<const LoadAdError&> failed{"BannerView.OnAdFailedToLoad"};

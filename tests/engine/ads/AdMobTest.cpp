@@ -26,21 +26,39 @@ class AdMobTest : public AdFixture {
   AdListener* l = nullptr;
 };
 
-TEST_F(AdMobTest, ABannerIsOnScreenFromItsLoadUntilHiddenAndATestIdCarriesTheMark) {
-  BannerView banner(ads(), kTestBanner, AdSize::smartBanner(), AdPosition::Top);
-  banner.onAdLoaded().subscribe(*l, [this] { l->note("loaded"); });
-  banner.loadAd({{"game"}});
-  stepSeconds(1);
-  EXPECT_EQ(logLines(), std::vector<std::string>{"loaded [worker]"});
-  ASSERT_EQ(sim().banners().size(), 1u);
-  EXPECT_TRUE(sim().banners()[0].testMark);
-  EXPECT_EQ(sim().banners()[0].position, "top");
-  banner.hide();
-  EXPECT_TRUE(sim().banners().empty());
-  banner.show();
-  EXPECT_EQ(sim().banners().size(), 1u);
-  banner.destroy();
-  EXPECT_TRUE(sim().banners().empty());
+// A banner comes on screen once it is both loaded and shown, in either order; each coming on
+// is one impression.
+TEST_F(AdMobTest, ABannerIsOnScreenOnlyOnceLoadedAndShownAndATestIdCarriesTheMark) {
+  for (const bool showFirst : {false, true}) {
+    SCOPED_TRACE(showFirst ? "shown before its load" : "shown after its load");
+    sim().stats(AdNetwork::AdMob) = {};
+    BannerView banner(ads(), kTestBanner, AdSize::smartBanner(), AdPosition::Top);
+    banner.onAdLoaded().subscribe(*l, [this] { l->note("loaded"); });
+    if (showFirst) {
+      banner.show();
+      EXPECT_TRUE(sim().banners().empty()) << "nothing to show before the load";
+    }
+    banner.loadAd({{"game"}});
+    stepSeconds(1);
+    EXPECT_EQ(logLines().back(), "loaded [worker]");
+    EXPECT_EQ(banner.onScreen(), showFirst);
+    EXPECT_EQ(sim().banners().size(), showFirst ? 1u : 0u) << "a load alone shows nothing";
+    EXPECT_EQ(sim().stats(AdNetwork::AdMob).bannersShown, showFirst ? 1 : 0);
+    banner.show();
+    ASSERT_EQ(sim().banners().size(), 1u);
+    EXPECT_TRUE(sim().banners()[0].testMark);
+    EXPECT_EQ(sim().banners()[0].position, "top");
+    EXPECT_EQ(sim().stats(AdNetwork::AdMob).bannersShown, 1) << "shown again while on screen";
+    banner.hide();
+    EXPECT_TRUE(sim().banners().empty());
+    banner.show();
+    EXPECT_EQ(sim().banners().size(), 1u);
+    EXPECT_EQ(sim().stats(AdNetwork::AdMob).bannersShown, 2);
+    banner.destroy();
+    EXPECT_TRUE(sim().banners().empty());
+    banner.show();
+    EXPECT_TRUE(sim().banners().empty()) << "a destroyed banner stays away";
+  }
 }
 
 TEST_F(AdMobTest, ANoFillReportsTheNetworksCodeAndTheConfiguredMessage) {

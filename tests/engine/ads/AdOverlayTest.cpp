@@ -73,6 +73,7 @@ TEST_F(AdOverlayTest, EachBannerIsAStripAtItsPlaceWithItsTitleOverTheGui) {
   admob::BannerView admobBanner(admob::MobileAds::of(world), kTestBanner,
                                 admob::AdSize::smartBanner(), admob::AdPosition::Bottom);
   admobBanner.loadAd({});
+  admobBanner.show();
   applovin::MaxSdk::of(world).createBanner("max", applovin::BannerPosition::CenterRight);
   orvia::Orvia::of(world).setBannerPosition(orvia::BannerPosition::TopLeft);
   orvia::Orvia::of(world).loadBanner("Banner_Android", *l, {});
@@ -146,6 +147,7 @@ TEST_P(BannerTapTest, ATapOnAShownBannerRaisesItsNetworksClickAndNeverReachesThe
       admobBanner->onAdOpening().subscribe(*l, [this] { l->note("opening"); });
       admobBanner->onAdClosed().subscribe(*l, [this] { l->note("closed"); });
       admobBanner->loadAd({});
+      admobBanner->show();
       break;
     case Network::AppLovin: {
       auto& max = applovin::MaxSdk::of(world);
