@@ -353,7 +353,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
     if (openWindow && *openWindow) {
       window = (*openWindow)(
           platform::WindowOptions{line.windowWidth, line.windowHeight, line.fullscreen,
-                                  line.fixedStep, line.screenshotFile},
+                                  line.fixedStep, line.screenshotFile, line.quality},
           err);
     } else {
       err << "stagbow: this build opens no window; running headless\n";

@@ -77,7 +77,7 @@ struct Scene {
     SDL_GL_SetSwapInterval(0);
     std::string error;
     font = platform::FontAtlas::load(platform::FontAtlas::kDefaultFont, error);
-    renderer = std::make_unique<platform::GlRenderer>(font.get());
+    renderer = std::make_unique<platform::GlRenderer>(font.get(), true);
 
     GameState::resetToProgramStart();
     world = std::make_unique<engine::World>();

@@ -154,7 +154,7 @@ std::unique_ptr<WebGame> WebGame::start() {
     std::cerr << "stagbow: " << error << "; text is not drawn\n";
   }
   try {
-    game->renderer_ = std::make_unique<GlRenderer>(game->font_.get());
+    game->renderer_ = std::make_unique<GlRenderer>(game->font_.get(), false);
   } catch (const std::exception& e) {
     std::cerr << "stagbow: WebGL cannot draw: " << e.what() << '\n';
     return nullptr;
