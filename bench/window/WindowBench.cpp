@@ -120,8 +120,11 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
 
-engine::RenderQuality qualityOf(const benchmark::State& state) {
-  return state.range(0) == 1 ? engine::RenderQuality::High : engine::RenderQuality::Low;
+// Argument 1: high quality, 0: low, 2: high without multisampling (to tell its cost apart).
+void setQuality(const benchmark::State& state, Scene& s) {
+  engine::RenderPhase::of(*s.world).setQuality(state.range(0) == 0 ? engine::RenderQuality::Low
+                                                                   : engine::RenderQuality::High);
+  s.renderer->setMultisample(state.range(0) != 2);
 }
 
 void countDraws(benchmark::State& state, const platform::GlRenderer& renderer) {
@@ -130,15 +133,15 @@ void countDraws(benchmark::State& state, const platform::GlRenderer& renderer) {
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
 
-// Drawing what the level holds, without stepping the game (argument 1: high quality, 0: low).
+// Drawing what the level holds, without stepping the game.
 void BM_LevelDraw(benchmark::State& state) {
   Scene* s = Scene::get();
   if (!s) {
     state.SkipWithError("no window");
     return;
   }
+  setQuality(state, *s);
   engine::RenderPhase& phase = engine::RenderPhase::of(*s->world);
-  phase.setQuality(qualityOf(state));
   phase.collect(*s->world);
   for (auto _ : state) {
     s->renderer->draw(phase.frame(), 1280, 800);
@@ -146,7 +149,7 @@ void BM_LevelDraw(benchmark::State& state) {
   }
   countDraws(state, *s->renderer);
 }
-BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond)->ArgName("high")->Arg(1)->Arg(0);
+BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond)->ArgName("quality")->Arg(1)->Arg(0)->Arg(2);
 
 // A whole frame as the window runs it: the game's frame, then drawing and showing it.
 void BM_LevelFrame(benchmark::State& state) {
@@ -155,8 +158,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
-  engine::RenderPhase& phase = engine::RenderPhase::of(*s->world);
-  phase.setQuality(qualityOf(state));
+  setQuality(state, *s);
+  const engine::RenderPhase& phase = engine::RenderPhase::of(*s->world);
   for (auto _ : state) {
     s->runner->run(1);
     s->renderer->draw(phase.frame(), 1280, 800);
@@ -164,6 +167,6 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   countDraws(state, *s->renderer);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->ArgName("high")->Arg(1)->Arg(0);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->ArgName("quality")->Arg(1)->Arg(0)->Arg(2);
 
 }  // namespace

@@ -81,16 +81,17 @@ float sunLight() {
   // The far map fades out toward its edge, where the fog takes over.
   vec2 edge = abs(vSunFar.xy - 0.5) * 2.0;
   float fade = smoothstep(0.85, 0.98, max(edge.x, edge.y));
-  return mix(filtered(uShadowFar, vSunFar, uShadowStep.y), 1.0, fade);
+  // One lookup (four texels weighed) is enough that far off.
+  return mix(texture(uShadowFar, vSunFar), 1.0, fade);
 }
 #else
 float sunLight() { return 1.0; }
 #endif
 )";
 
-// MODE 0 a model, 1 the ground (grass that turns to earth on slopes, with fine detail near the
-// camera), 2 a blob shadow: one program each, so that a pixel runs only its own branch (the
-// software renderer would run them all).
+// MODE 0 a model, 1 the ground (grass that turns to earth on slopes; with DETAIL, fine grain
+// near the camera and no visible repeats far off), 2 a blob shadow: one program each, so that
+// a pixel runs only its own branch (the software renderer would run them all).
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -120,7 +121,11 @@ void main() {
 #else
   vec3 n = normalize(vNormal);
   vec4 base = vColor;
-#if MODE == 1
+#if MODE == 1 && !DETAIL
+  base *= texture(uTexture, vUv);
+  float steep = smoothstep(0.12, 0.35, 1.0 - n.y);
+  base.rgb = mix(base.rgb, vec3(0.42, 0.35, 0.26) * (0.8 + 0.4 * base.g), steep);
+#elif MODE == 1
   // Far off, the texture at a second, larger scale breaks up its repeats; near the camera a
   // fine grain sharpens it and frays the edge between grass and earth.
   float d = distance(vWorld, uCamera);
@@ -535,9 +540,11 @@ const GlProgram& GlRenderer::program(Shader shader) {
   if (made) {
     return *made;
   }
-  auto defines = [](int mode, bool shadows) {
-    return "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " +
-           std::string(shadows ? "1" : "0") + "\n#define DETAIL_METRES " +
+  // High quality's programs have the sun's shadows and the ground's detail.
+  auto defines = [](int mode, bool high) {
+    const std::string on = high ? "1" : "0";
+    return "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + on +
+           "\n#define DETAIL " + on + "\n#define DETAIL_METRES " +
            std::to_string(engine::TerrainMesh::kDetailMetres) + "\n";
   };
   auto mesh = [&](int mode, bool shadows) {
@@ -982,14 +989,16 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame, bool shadowed) {
               engine::Color::white());
   }
   const std::size_t shadowsFrom = batches_.size();
-  if (!shadowed) {
-    const auto plane = engine::PrimitiveMesh::get(engine::PrimitiveType::Plane);
+  if (!shadowed && !frame.shadows.empty()) {
+    // Every soft shadow in one call.
+    batches_.push_back({engine::PrimitiveMesh::get(engine::PrimitiveType::Plane), nullptr,
+                        instances_.size(), frame.shadows.size(), 0.0f});
     for (const engine::RenderFrame::Shadow& s : frame.shadows) {
-      addSingle(plane, nullptr,
-                engine::Matrix4::trs({s.position.x, s.position.y + kShadowLift, s.position.z},
-                                     engine::Quaternion::identity(),
-                                     {2.0f * s.radius, 1.0f, 2.0f * s.radius}),
-                {0, 0, 0, 0.55f * s.strength});
+      instances_.push_back(
+          instanceOf(engine::Matrix4::trs({s.position.x, s.position.y + kShadowLift, s.position.z},
+                                          engine::Quaternion::identity(),
+                                          {2.0f * s.radius, 1.0f, 2.0f * s.radius}),
+                     {0, 0, 0, 0.55f * s.strength}));
     }
   }
   const std::size_t clearFrom = batches_.size();

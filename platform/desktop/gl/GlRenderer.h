@@ -45,6 +45,7 @@ class GlRenderer {
   // The framebuffer's pixels as RGBA, rows from the top.
   std::vector<std::uint8_t> readPixels(int width, int height) const;
   const Stats& stats() const { return stats_; }
+  void setMultisample(bool multisample) { multisample_ = multisample; }
   // The samples per pixel of the last frame drawn: 1 unless multisampled.
   int samples() const { return samplesUsed_; }
 
