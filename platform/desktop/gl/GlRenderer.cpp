@@ -216,10 +216,10 @@ void main() {
   float fresnel = 0.03 + 0.77 * pow(1.0 - facing, 4.0);
   vec3 r = reflect(-toEye, n);
   // The sky's colour a little way up from the horizon, so that the mirror reads blue.
-  vec3 sky = mix(uHorizon, uTop, 0.35 + 0.65 * pow(clamp(r.y, 0.0, 1.0), 0.55));
+  vec3 sky = mix(uHorizon, uTop, 0.55 + 0.45 * pow(clamp(r.y, 0.0, 1.0), 0.55));
   float glint = pow(max(dot(r, -uLightDirection), 0.0), 180.0);
   float deep = 1.0 - exp(-0.55 * vDepth);
-  vec3 shallow = vec3(0.32, 0.45, 0.40);
+  vec3 shallow = vec3(0.30, 0.42, 0.45);
   vec3 body = mix(shallow, uDeep, deep) * (uAmbient + uLightColor * 0.45);
   float clear = smoothstep(0.0, 0.5, vDepth);  // a soft shoreline
   float alpha = clear * mix(0.25, 0.94, deep);
