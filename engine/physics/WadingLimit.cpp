@@ -104,7 +104,7 @@ std::vector<WadingLimit::Segment> WadingLimit::contour(
   return segments;
 }
 
-void WadingLimit::onLoad() {
+void WadingLimit::setUp() {
   const Ref<Terrain> terrain = Terrain::activeTerrain(world());
   if (!terrain || !terrain->terrainData) {
     return;  // no ground: nowhere to wade

@@ -11,8 +11,8 @@ namespace engine {
 // How far a character may wade into water: on a water surface (its object's unit plane, x and
 // z from -0.5 to 0.5, level at the object's height), an unseen wall stands along the line
 // where the active terrain lies `depth` metres under the surface. The wall is boxes on the
-// character wall layer, made when the object is loaded, at the root of the scene: character
-// controllers stop at it, while rays and rigid bodies (arrows) pass through.
+// character wall layer, made at the start of the object's first frame, at the root of the
+// scene: character controllers stop at it, while rays and rigid bodies (arrows) pass through.
 //   {"type": "WadingLimit", "depth": 0.5}
 class WadingLimit : public Behaviour {
  public:
@@ -33,7 +33,7 @@ class WadingLimit : public Behaviour {
                                       float x0, float z0, float stepX, float stepZ, int cellsX,
                                       int cellsZ);
 
-  void onLoad() override;
+  void setUp() override;
 
  private:
   void checkFields() const;

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <variant>
@@ -16,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPhase.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/store/Store.h"
 #include "platform/web/WebUrlOpener.h"
 
@@ -107,6 +109,16 @@ EM_JS(void, stagbow_web_voices, (int count), { window.stagbowVoices = count; });
 EM_JS(void, stagbow_web_frame_done, (),
       { window.stagbowFrames = (window.stagbowFrames || 0) + 1; });
 
+// The value of "quality" in the page's address ("" without one); the caller frees it.
+EM_JS(char*, stagbow_web_quality_asked, (), {
+  const asked = new URLSearchParams(window.location.search).get("quality") || "";
+  return stringToNewUTF8(asked);
+});
+
+// The quality drawn at, for the page and its test.
+EM_JS(void, stagbow_web_quality, (const char* quality),
+      { window.stagbowQuality = UTF8ToString(quality); });
+
 // Tells the page that the game runs.
 EM_JS(void, stagbow_web_started, (), { window.stagbowStarted = true; });
 
@@ -134,12 +146,25 @@ std::unique_ptr<WebGame> WebGame::start() {
       return nullptr;
     }
   }
+  engine::RenderQuality quality = engine::RenderQuality::High;
+  {
+    char* asked = stagbow_web_quality_asked();
+    const std::string text = asked;
+    free(asked);
+    if (const auto chosen = engine::parseRenderQuality(text)) {
+      quality = *chosen;
+      game->qualityChosen_ = true;
+    } else if (!text.empty()) {
+      std::cout << "stagbow: quality=" << text
+                << " is neither high nor low; the quality follows the frame rate" << std::endl;
+    }
+  }
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   attrs.depth = EM_TRUE;
-  attrs.antialias = EM_TRUE;
+  attrs.antialias = quality == engine::RenderQuality::High ? EM_TRUE : EM_FALSE;
   attrs.preserveDrawingBuffer = EM_TRUE;  // so that the page's test can take a screenshot
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
@@ -169,7 +194,8 @@ std::unique_ptr<WebGame> WebGame::start() {
   world.setBuildList(std::move(content.buildList));
   engine::ads::AdSimulation::of(world).config() = std::move(adConfig);
   world.device().setUrlOpener(std::make_unique<WebUrlOpener>());
-  engine::RenderPhase::of(world);
+  engine::RenderPhase::of(world).setQuality(quality);
+  stagbow_web_quality(engine::renderQualityName(quality));
   engine::PhysicsWorld::of(world);
   if (std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::open(error)) {
     game->sound_ = sound.get();
@@ -215,6 +241,13 @@ void WebGame::frame() {
   const double now = emscripten_get_now();
   const double step =
       lastMs_ == 0 ? 1.0 / 60.0 : std::clamp((now - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds);
+  if (lastMs_ != 0 && !qualityChosen_ && frameRate_.frame((now - lastMs_) / 1000.0)) {
+    engine::RenderPhase::of(world_).setQuality(engine::RenderQuality::Low);
+    std::cout << "stagbow: the frame rate stayed under "
+              << static_cast<int>(engine::FrameRateWatch::kLowestRate)
+              << " frames/s; drawing at low quality" << std::endl;
+    stagbow_web_quality("low");
+  }
   lastMs_ = now;
   resize();
   input_->beginFrame();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/FrameRateWatch.h"
 #include "engine/scene/World.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/gl/GlRenderer.h"
@@ -15,7 +16,10 @@ namespace platform {
 // The game in the page: the world with the content preloaded into the page's file system, the
 // store on the IndexedDB-backed folder /data (written back to IndexedDB after every save),
 // drawn by the desktop's renderer on WebGL 2, one frame per animation frame, heard through the
-// desktop's OpenAL backend on emscripten's OpenAL (Web Audio).
+// desktop's OpenAL backend on emscripten's OpenAL (Web Audio). The page's address may choose
+// the drawing quality (?quality=high or ?quality=low); without it the game draws at high and
+// lowers itself for good when the frame rate stays low (FrameRateWatch). The canvas
+// multisamples unless low was chosen.
 class WebGame {
  public:
   static constexpr const char* kCanvas = "#canvas";
@@ -53,6 +57,8 @@ class WebGame {
   double lastMs_ = 0;
   std::uint64_t savedTransactions_ = 0;
   std::string sceneName_;  // the active scene's, said on the console when it changes
+  bool qualityChosen_ = false;
+  engine::FrameRateWatch frameRate_;
 };
 
 }  // namespace platform
