@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <variant>
@@ -109,12 +108,6 @@ EM_JS(void, stagbow_web_voices, (int count), { window.stagbowVoices = count; });
 EM_JS(void, stagbow_web_frame_done, (),
       { window.stagbowFrames = (window.stagbowFrames || 0) + 1; });
 
-// The value of "quality" in the page's address ("" without one); the caller frees it.
-EM_JS(char*, stagbow_web_quality_asked, (), {
-  const asked = new URLSearchParams(window.location.search).get("quality") || "";
-  return stringToNewUTF8(asked);
-});
-
 // The quality drawn at, for the page and its test.
 EM_JS(void, stagbow_web_quality, (const char* quality),
       { window.stagbowQuality = UTF8ToString(quality); });
@@ -148,9 +141,9 @@ std::unique_ptr<WebGame> WebGame::start() {
   }
   engine::RenderQuality quality = engine::RenderQuality::High;
   {
-    char* asked = stagbow_web_quality_asked();
-    const std::string text = asked;
-    free(asked);
+    // The value of "quality" in the page's address ("" without one).
+    const std::string text = emscripten_run_script_string(
+        "new URLSearchParams(window.location.search).get('quality') || ''");
     if (const auto chosen = engine::parseRenderQuality(text)) {
       quality = *chosen;
       game->qualityChosen_ = true;
