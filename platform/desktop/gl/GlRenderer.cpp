@@ -961,8 +961,16 @@ void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
     const engine::Matrix4& viewProjection = frame.sunShadow[i].viewProjection;
-    batchItems(frame, viewProjection, false, [](const engine::RenderFrame::Item& item) {
-      return item.castShadow && item.color.a >= 0.999f;
+    // What is smaller than a few of the map's texels throws no shadow worth drawing into it.
+    const float smallest = 3.0f * frame.sunShadow[i].texelMetres;
+    batchItems(frame, viewProjection, false, [smallest](const engine::RenderFrame::Item& item) {
+      if (!item.castShadow || item.color.a < 0.999f) {
+        return false;
+      }
+      const engine::Frustum::Box box =
+          engine::Frustum::worldBox(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model);
+      const engine::Vector3 size = box.max - box.min;
+      return std::max({size.x, size.y, size.z}) >= smallest;
     });
     uploadInstances();
     setMatrix(p.uniform("uViewProjection"), viewProjection);
