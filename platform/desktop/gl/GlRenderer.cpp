@@ -969,8 +969,8 @@ void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
       }
       const engine::Frustum::Box box =
           engine::Frustum::worldBox(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model);
-      const engine::Vector3 size = box.max - box.min;
-      return std::max({size.x, size.y, size.z}) >= smallest;
+      const engine::Vector3 extent = box.max - box.min;
+      return std::max({extent.x, extent.y, extent.z}) >= smallest;
     });
     uploadInstances();
     setMatrix(p.uniform("uViewProjection"), viewProjection);
