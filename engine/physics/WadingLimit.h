@@ -13,6 +13,8 @@ namespace engine {
 // where the active terrain lies `depth` metres under the surface. The wall is boxes on the
 // character wall layer, made at the start of the object's first frame, at the root of the
 // scene: character controllers stop at it, while rays and rigid bodies (arrows) pass through.
+// The surface is taken as the box its plane covers along the world axes (a turn about the
+// vertical is not followed); the wall ends at its edges.
 //   {"type": "WadingLimit", "depth": 0.5}
 class WadingLimit : public Behaviour {
  public:
