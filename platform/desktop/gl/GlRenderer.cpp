@@ -56,8 +56,10 @@ void main() {
 }
 )";
 
-// The sun's light that reaches a point: 1 in the open, 0 in shadow, filtered over a few texels
-// of the map that covers it (the near one where it can).
+// The sun's light that reaches a point: 1 in the open, 0 in shadow, from the map that covers it
+// (the near one where it can), filtered by the comparing lookup itself, which weighs the four
+// texels round the point: more lookups cost the software renderer dearly for an edge that the
+// near map's few centimetres a texel already keep smooth.
 const char* const kSunShadow = R"(
 #if SHADOWS
 uniform highp sampler2DShadow uShadowNear;
@@ -65,23 +67,16 @@ uniform highp sampler2DShadow uShadowFar;
 uniform vec2 uShadowStep;  // one texel of the near and the far map in map coordinates
 in vec3 vSunNear;
 in vec3 vSunFar;
-float filtered(highp sampler2DShadow map, vec3 p, float s) {
-  return 0.25 * (texture(map, vec3(p.xy + vec2(-s, -s), p.z)) +
-                 texture(map, vec3(p.xy + vec2(s, -s), p.z)) +
-                 texture(map, vec3(p.xy + vec2(-s, s), p.z)) +
-                 texture(map, vec3(p.xy + vec2(s, s), p.z)));
-}
 bool inside(vec3 p, float margin) {
   return all(greaterThan(p, vec3(margin, margin, 0.0))) &&
          all(lessThan(p, vec3(1.0 - margin, 1.0 - margin, 1.0)));
 }
 float sunLight() {
-  if (inside(vSunNear, 2.0 * uShadowStep.x)) return filtered(uShadowNear, vSunNear, uShadowStep.x);
-  if (!inside(vSunFar, 2.0 * uShadowStep.y)) return 1.0;
+  if (inside(vSunNear, uShadowStep.x)) return texture(uShadowNear, vSunNear);
+  if (!inside(vSunFar, uShadowStep.y)) return 1.0;
   // The far map fades out toward its edge, where the fog takes over.
   vec2 edge = abs(vSunFar.xy - 0.5) * 2.0;
   float fade = smoothstep(0.85, 0.98, max(edge.x, edge.y));
-  // One lookup (four texels weighed) is enough that far off.
   return mix(texture(uShadowFar, vSunFar), 1.0, fade);
 }
 #else
@@ -839,10 +834,9 @@ void GlRenderer::setSunUniforms(const GlProgram& p, const engine::RenderFrame& f
   setMatrix(p.uniform("uSunFar"), frame.sunShadow[1].viewProjection);
   glUniform2f(p.uniform("uSunTexel"), frame.sunShadow[0].texelMetres,
               frame.sunShadow[1].texelMetres);
-  // The filter's four lookups lie this far either side of the point, in map coordinates.
   glUniform2f(p.uniform("uShadowStep"),
-              0.6f / static_cast<float>(engine::ShadowCascades::kResolution[0]),
-              0.6f / static_cast<float>(engine::ShadowCascades::kResolution[1]));
+              1.0f / static_cast<float>(engine::ShadowCascades::kResolution[0]),
+              1.0f / static_cast<float>(engine::ShadowCascades::kResolution[1]));
   for (std::size_t i = 0; i < shadowMaps_.size(); ++i) {
     const auto unit = kShadowUnit + static_cast<GLint>(i);
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
