@@ -11,8 +11,8 @@ namespace {
 
 const bool kRegistered = engine::registerComponent<ZoomCamera>();
 
-// Obstruction ignores the ignore-ray-cast layer (2) and layer 8.
-constexpr int kObstructionLayers = ~((1 << engine::PhysicsWorld::kIgnoreRaycastLayer) | (1 << 8));
+// Obstruction ignores what rays ignore by default (layers 2 and 4) and layer 8.
+constexpr int kObstructionLayers = engine::PhysicsWorld::kDefaultRaycastLayers & ~(1 << 8);
 
 }  // namespace
 

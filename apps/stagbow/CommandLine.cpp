@@ -93,6 +93,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       }
       line.windowWidth = static_cast<int>(*w);
       line.windowHeight = static_cast<int>(*h);
+    } else if (a == "--quality") {
+      const std::string* v = value();
+      if (!v)
+        return std::nullopt;
+      const auto quality = engine::parseRenderQuality(*v);
+      if (!quality) {
+        error = "--quality takes high or low, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      line.quality = *quality;
     } else if (a == "--screenshot") {
       const std::string* v = value();
       if (!v)
@@ -176,6 +186,8 @@ std::string CommandLine::usage() {
          "                     screen, the engine log printed as it is written\n"
          "  --window WxH       the window's size in pixels (default 1280x800)\n"
          "  --fullscreen       start full screen (F11 switches)\n"
+         "  --quality Q        high (sun shadows, grass, 4x multisampling; the default) or\n"
+         "                     low (soft discs for shadows, no grass, no multisampling)\n"
          "  --fixed-step       every frame is 1/60 s of game time, as headless, so that a\n"
          "                     script and seed give the same game log in a window\n"
          "  --screenshot FILE  write the last frame's picture (see --frames) as PNG, then end\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderQuality.h"
+
 // The program's flags. Parsing never exits: errors come back as a message.
 struct CommandLine {
   bool headless = false;
@@ -26,6 +28,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool fixedStep = false;
   std::string screenshotFile;
+  engine::RenderQuality quality = engine::RenderQuality::High;  // how the window draws
   // `stagbow store list|get KEY|set KEY VALUE [--int|--float]`
   std::vector<std::string> storeCommand;
   enum class ValueType { String, Int, Float } storeValueType = ValueType::String;

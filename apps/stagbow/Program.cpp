@@ -260,7 +260,7 @@ std::unique_ptr<platform::GameWindow> openGameWindow(const CommandLine& line,
   if (openWindow && *openWindow) {
     window =
         (*openWindow)(platform::WindowOptions{line.windowWidth, line.windowHeight, line.fullscreen,
-                                              line.fixedStep, line.screenshotFile},
+                                              line.fixedStep, line.screenshotFile, line.quality},
                       err);
   } else {
     err << "stagbow: this build opens no window; running headless\n";

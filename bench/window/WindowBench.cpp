@@ -1,6 +1,7 @@
 // The desktop window's cost, run under a display (xvfb-run -a for Mesa's software renderer):
-// the time from the program's start to its first frame shown, and a Sandbox frame at
-// 1280 x 800 against a frame that only clears, in the same run. Vsync is off here.
+// the time from the program's start to its first frame shown of the largest level, and that
+// level's frame at 1280 x 800 at high and at low quality against a frame that only clears, in
+// the same run. Vsync is off here.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -26,14 +27,17 @@ namespace {
 const std::filesystem::path kContent =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
 
-// Content loading, the window, the first Sandbox frame drawn and shown, and closing again.
+constexpr const char* kLevel = "Level5Demo";
+
+// Content loading, the window, the level's first frame drawn and shown at high quality, and
+// closing again.
 void BM_StartToFirstFrame(benchmark::State& state) {
   test::TempDir data;
   const platform::WindowOpener opener = &platform::DesktopWindow::open;
   for (auto _ : state) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runProgram({"--scene", "Sandbox", "--frames", "1", "--content",
+    const int status = runProgram({"--scene", kLevel, "--frames", "1", "--content",
                                    kContent.string(), "--data-dir", data.path().string()},
                                   out, err, &opener);
     if (status != 0 || err.str().find("running headless") != std::string::npos) {
@@ -42,9 +46,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A 1280 x 800 window with the Sandbox running in it, for the frame benchmarks.
+// A 1280 x 800 window with the level running in it, the archer turning, for the frame
+// benchmarks.
 struct Scene {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -77,7 +82,7 @@ struct Scene {
     SDL_GL_SetSwapInterval(0);
     std::string error;
     font = platform::FontAtlas::load(platform::FontAtlas::kDefaultFont, error);
-    renderer = std::make_unique<platform::GlRenderer>(font.get());
+    renderer = std::make_unique<platform::GlRenderer>(font.get(), true);
 
     GameState::resetToProgramStart();
     world = std::make_unique<engine::World>();
@@ -91,7 +96,7 @@ struct Scene {
         R"({"at": 0, "key": "LeftControl", "down": true}
 {"at": 0, "axis": "Mouse X", "value": 0.3})",
         "bench"));
-    world->start(*world->buildList().indexOf("Sandbox"));
+    world->start(*world->buildList().indexOf(kLevel));
     runner->run(60);
     return true;
   }
@@ -115,35 +120,53 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond);
 
-// Drawing what the Sandbox holds, without stepping the game.
-void BM_SandboxDraw(benchmark::State& state) {
+// Argument 1: high quality, 0: low, 2: high without multisampling (to tell its cost apart).
+void setQuality(const benchmark::State& state, Scene& s) {
+  engine::RenderPhase::of(*s.world).setQuality(state.range(0) == 0 ? engine::RenderQuality::Low
+                                                                   : engine::RenderQuality::High);
+  s.renderer->setMultisample(state.range(0) != 2);
+}
+
+void countDraws(benchmark::State& state, const platform::GlRenderer& renderer) {
+  state.counters["draw calls"] = renderer.stats().drawCalls;
+  state.counters["shadow draw calls"] = renderer.stats().shadowDrawCalls;
+  state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+}
+
+// Drawing what the level holds, without stepping the game.
+void BM_LevelDraw(benchmark::State& state) {
   Scene* s = Scene::get();
   if (!s) {
     state.SkipWithError("no window");
     return;
   }
+  setQuality(state, *s);
+  engine::RenderPhase& phase = engine::RenderPhase::of(*s->world);
+  phase.collect(*s->world);
   for (auto _ : state) {
-    s->renderer->draw(engine::RenderPhase::of(*s->world).frame(), 1280, 800);
+    s->renderer->draw(phase.frame(), 1280, 800);
     s->show();
   }
-  state.counters["draw calls"] = s->renderer->stats().drawCalls;
-  state.counters["triangles"] = static_cast<double>(s->renderer->stats().triangles);
+  countDraws(state, *s->renderer);
 }
-BENCHMARK(BM_SandboxDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond)->ArgName("quality")->Arg(1)->Arg(0)->Arg(2);
 
 // A whole frame as the window runs it: the game's frame, then drawing and showing it.
-void BM_SandboxFrame(benchmark::State& state) {
+void BM_LevelFrame(benchmark::State& state) {
   Scene* s = Scene::get();
   if (!s) {
     state.SkipWithError("no window");
     return;
   }
+  setQuality(state, *s);
+  const engine::RenderPhase& phase = engine::RenderPhase::of(*s->world);
   for (auto _ : state) {
     s->runner->run(1);
-    s->renderer->draw(engine::RenderPhase::of(*s->world).frame(), 1280, 800);
+    s->renderer->draw(phase.frame(), 1280, 800);
     s->show();
   }
+  countDraws(state, *s->renderer);
 }
-BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->ArgName("quality")->Arg(1)->Arg(0)->Arg(2);
 
 }  // namespace

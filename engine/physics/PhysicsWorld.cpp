@@ -140,10 +140,10 @@ void PhysicsWorld::syncColliders() {
   scene_->sync();
 }
 
-bool PhysicsWorld::sweep(const Collider& mover, Vector3 offset, Vector3 motion,
-                         RaycastHit& hit) const {
+bool PhysicsWorld::sweep(const Collider& mover, Vector3 offset, Vector3 motion, RaycastHit& hit,
+                         int layerMask) const {
   CollisionScene::Hit found;
-  if (!scene_->sweep(mover, offset, motion, {kAllLayers, false, &mover.transform()}, found)) {
+  if (!scene_->sweep(mover, offset, motion, {layerMask, false, &mover.transform()}, found)) {
     return false;
   }
   hit = report(found);
@@ -196,7 +196,8 @@ void PhysicsWorld::stepBody(Rigidbody& body, float dt) {
   const Collider* shape = sweptShapeOf(body.object());
   for (int i = 0; i < kBodySlides && motion.sqrMagnitude() > 0; ++i) {
     RaycastHit hit;
-    if (shape == nullptr || !sweep(*shape, offset, motion, hit)) {
+    if (shape == nullptr ||
+        !sweep(*shape, offset, motion, hit, kAllLayers & ~(1 << kCharacterWallLayer))) {
       offset += motion;
       break;
     }

@@ -33,11 +33,15 @@ enum class TriggerInteraction { UseGlobal, Ignore, Collide };
 //
 // Ray casts report the closest collider met. A ray that starts inside a collider does not meet
 // that collider (it may meet others); terrain is met from above only. Layer 2 is the
-// ignore-ray-cast layer, left out of the default mask.
+// ignore-ray-cast layer, left out of the default mask. Layer 4 holds walls that only character
+// controllers meet (such as how far the archer wades): left out of the default mask too, and
+// rigid bodies pass through it.
 class PhysicsWorld : public EngineSystem {
  public:
   static constexpr int kIgnoreRaycastLayer = 2;
-  static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+  static constexpr int kCharacterWallLayer = 4;
+  static constexpr int kDefaultRaycastLayers =
+      ~((1 << kIgnoreRaycastLayer) | (1 << kCharacterWallLayer));
   static constexpr int kAllLayers = ~0;
   static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
@@ -81,8 +85,9 @@ class PhysicsWorld : public EngineSystem {
   CollisionScene& scene() { return *scene_; }
   void syncColliders();
   // Sweeps mover's shape from its current pose shifted by offset, along motion, against solid
-  // colliders of every layer, leaving out the mover's object and its children.
-  bool sweep(const Collider& mover, Vector3 offset, Vector3 motion, RaycastHit& hit) const;
+  // colliders of the layers in layerMask, leaving out the mover's object and its children.
+  bool sweep(const Collider& mover, Vector3 offset, Vector3 motion, RaycastHit& hit,
+             int layerMask = kAllLayers) const;
   // A ray against what sweep() meets.
   bool probe(const Collider& mover, Vector3 origin, Vector3 direction, float maxDistance,
              RaycastHit& hit) const;

@@ -21,11 +21,16 @@ namespace engine {
 // into child objects of the object that shows it.
 class Model : public Asset {
  public:
+  // How a part is shaded: as a solid, or as the surface of water (see-through at the shore,
+  // darker with depth, the sky mirrored in it).
+  enum class Material { Standard, Water };
+
   struct Part {
     PrimitiveType shape = PrimitiveType::Box;
     std::shared_ptr<const Mesh> mesh;  // drawn instead of the shape when set
     std::shared_ptr<const Texture> texture;
     Color color = Color::white();
+    Material material = Material::Standard;
     std::string node;  // a path below the object, '/' between names; empty: the object
     Vector3 position;
     Quaternion rotation;

@@ -2,7 +2,7 @@
 //   {"parts": [{"shape": "capsule", "color": [0.5, 0.3, 0.1], "node": "Bip01/Bip01 Pelvis",
 //               "position": [0, 0.9, 0], "rotation": [0, 0, 90], "scale": [0.4, 0.5, 0.4]}]}
 // Only "shape" is required; a colour may have a fourth, alpha, value; rotation is Euler angles
-// in degrees.
+// in degrees; "material": "water" shades the part as water (its colour that of the deep).
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,6 +42,13 @@ Model::Part readPart(const json& p, std::size_t index) {
     const std::size_t n = c.is_array() && c.size() == 4 ? 4 : 3;
     const std::vector<float> v = AssetFiles::numbers(c, n, where + " \"color\"");
     part.color = {v[0], v[1], v[2], n == 4 ? v[3] : 1.0f};
+  }
+  if (p.contains("material")) {
+    const json& m = p["material"];
+    if (!m.is_string() || (m != "standard" && m != "water")) {
+      throw std::runtime_error(where + ": \"material\" is \"standard\" or \"water\"");
+    }
+    part.material = m == "water" ? Model::Material::Water : Model::Material::Standard;
   }
   if (p.contains("node")) {
     if (!p["node"].is_string()) {

@@ -9,18 +9,29 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/GrassField.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/ShadowCascades.h"
 
 namespace engine {
 
 // Everything one frame draws, collected from the scene by the RenderPhase for a backend:
-// the view, the sky, the light, the ground, the models, their shadows and the GUI on top.
+// the view, the sky, the light, the ground, the models, their shadows, water, grass and the GUI
+// on top. Poses are plain matrices, whichever moment of the game they show.
 struct RenderFrame {
   struct Item {
     std::shared_ptr<const Mesh> mesh;
     Matrix4 model;  // mesh space to world
     Color color;
     std::shared_ptr<const Texture> texture;  // null: the colour alone
+    bool castShadow = true;
+  };
+  // A body of water: its surface in world space, each vertex's uv.x the depth there (see
+  // WaterMesh).
+  struct Water {
+    std::shared_ptr<const Mesh> mesh;
+    Color deep;  // the colour of deep water
   };
   struct Ground {
     std::shared_ptr<const Mesh> mesh;  // the same mesh while the terrain data is the same
@@ -34,7 +45,9 @@ struct RenderFrame {
     float strength;  // 0..1: fades as the model rises above the ground
   };
 
-  int width = 1;  // the screen in pixels
+  RenderQuality quality = RenderQuality::Low;
+  double time = 0;  // seconds of game time, for what moves by itself (ripples)
+  int width = 1;    // the screen in pixels
   int height = 1;
   bool hasCamera = false;  // without a main camera only the sky and the GUI are drawn
   Vector3 cameraPosition;
@@ -53,9 +66,12 @@ struct RenderFrame {
 
   std::optional<Ground> ground;
   std::vector<Item> items;
-  std::vector<Shadow> shadows;
-  const DrawList* gui = nullptr;       // the last repaint's, drawn over the 3D view
-  std::vector<DrawCommand> indicator;  // the activity indicator while it runs, over the GUI
+  std::vector<Shadow> shadows;     // drawn at low quality, where the sun casts none
+  ShadowCascades::Maps sunShadow;  // the sun's shadow maps, with a camera
+  std::vector<Water> water;
+  std::vector<GrassField::Tuft> grass;  // at high quality
+  const DrawList* gui = nullptr;        // the last repaint's, drawn over the 3D view
+  std::vector<DrawCommand> indicator;   // the activity indicator while it runs, over the GUI
 };
 
 }  // namespace engine

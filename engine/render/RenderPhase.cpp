@@ -13,6 +13,7 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TerrainMesh.h"
+#include "engine/render/WaterMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -53,6 +54,13 @@ void RenderPhase::collect(World& world) {
   matrices_.clear();
   frame_.items.clear();
   frame_.shadows.clear();
+  frame_.water.clear();
+  frame_.grass.clear();
+  for (BuiltWater& w : water_) {
+    w.used = false;
+  }
+  frame_.quality = quality_;
+  frame_.time = static_cast<double>(world.time().time());
   frame_.width = world.screen().width();
   frame_.height = world.screen().height();
 
@@ -86,6 +94,9 @@ void RenderPhase::collect(World& world) {
     frame_.projection =
         Matrix4::perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), camera->aspect(), near,
                              std::max(camera->farClipPlane, near * 2.0f));
+    frame_.sunShadow = ShadowCascades::fit(frame_.cameraPosition, t.rotation(),
+                                           std::clamp(camera->fieldOfView, 1.0f, 179.0f),
+                                           camera->aspect(), near, frame_.lightDirection);
   }
 
   frame_.ground.reset();
@@ -100,6 +111,10 @@ void RenderPhase::collect(World& world) {
   }
 
   collectModels(world);
+  std::erase_if(water_, [](const BuiltWater& w) { return !w.used; });
+  if (quality_ == RenderQuality::High && frame_.hasCamera) {
+    collectGrass(world);
+  }
   frame_.gui = &Gui::of(world).drawList();
   const Device& device = world.device();
   frame_.indicator = device.activityIndicatorShown()
@@ -121,14 +136,19 @@ void RenderPhase::collectModels(World& world) {
       for (const Model::Part& part : r->model->parts()) {
         Ref<Transform> node = part.node.empty() ? Ref<Transform>() : bones.find(part.node);
         const Matrix4& base = node ? worldMatrix(*node) : worldMatrix(t);
-        frame_.items.push_back({part.mesh ? part.mesh : PrimitiveMesh::get(part.shape),
-                                base * Matrix4::trs(part.position, part.rotation, part.scale),
-                                Color{part.color.r * r->color.r, part.color.g * r->color.g,
-                                      part.color.b * r->color.b, part.color.a * r->color.a},
-                                part.texture ? part.texture : r->texture});
+        const Matrix4 model = base * Matrix4::trs(part.position, part.rotation, part.scale);
+        const Color color{part.color.r * r->color.r, part.color.g * r->color.g,
+                          part.color.b * r->color.b, part.color.a * r->color.a};
+        if (part.material == Model::Material::Water) {
+          addWater(world, model, color);
+          continue;
+        }
+        frame_.items.push_back({part.mesh ? part.mesh : PrimitiveMesh::get(part.shape), model,
+                                color, part.texture ? part.texture : r->texture, r->castShadow});
       }
     } else if (const auto shape = r->shape()) {
-      frame_.items.push_back({PrimitiveMesh::get(*shape), worldMatrix(t), r->color, r->texture});
+      frame_.items.push_back(
+          {PrimitiveMesh::get(*shape), worldMatrix(t), r->color, r->texture, r->castShadow});
     }
     if (!r->castShadow || first == frame_.items.size()) {
       continue;
@@ -149,6 +169,48 @@ void RenderPhase::collectModels(World& world) {
     }
     addShadow(world, lo, hi);
   }
+}
+
+void RenderPhase::addWater(World& world, const Matrix4& model, Color deep) {
+  const Ref<Terrain> terrain = Terrain::activeTerrain(world);
+  const std::shared_ptr<const TerrainData> ground = terrain ? terrain->terrainData : nullptr;
+  auto built = std::find_if(water_.begin(), water_.end(), [&](const BuiltWater& w) {
+    return !w.used && w.model == model && w.ground == ground;
+  });
+  if (built == water_.end()) {
+    std::function<float(float, float)> height;
+    if (ground) {
+      const float base = terrain->transform().position().y;
+      height = [&terrain, base](float x, float z) {
+        return terrain->sampleHeight({x, 0, z}) + base;
+      };
+    }
+    water_.push_back({model, ground, WaterMesh::build(model, height)});
+    built = water_.end() - 1;
+  }
+  built->used = true;
+  frame_.water.push_back({built->mesh, deep});
+}
+
+void RenderPhase::collectGrass(World& world) {
+  const Ref<Terrain> terrain = Terrain::activeTerrain(world);
+  if (!terrain || !terrain->terrainData) {
+    return;
+  }
+  grass_.collect(terrain->terrainData, terrain->transform().position(), frame_.cameraPosition,
+                 frame_.grass);
+  // No grass grows under water.
+  std::erase_if(frame_.grass, [this](const GrassField::Tuft& tuft) {
+    for (const RenderFrame::Water& w : frame_.water) {
+      const Vector3 lo = w.mesh->boundsMin();
+      const Vector3 hi = w.mesh->boundsMax();
+      if (tuft.position.x >= lo.x && tuft.position.x <= hi.x && tuft.position.z >= lo.z &&
+          tuft.position.z <= hi.z && tuft.position.y < hi.y + 0.05f) {
+        return true;
+      }
+    }
+    return false;
+  });
 }
 
 void RenderPhase::addShadow(World& world, const Vector3& boundsMin, const Vector3& boundsMax) {

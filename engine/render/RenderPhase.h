@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/EngineSystem.h"
@@ -23,6 +24,9 @@ class RenderPhase : public EngineSystem {
   // Collects at once, outside a frame (for a first picture before any frame ran).
   void collect(World& world);
   const RenderFrame& frame() const { return frame_; }
+  // Set by the window that draws the frames; low until then.
+  RenderQuality quality() const { return quality_; }
+  void setQuality(RenderQuality quality) { quality_ = quality; }
 
   // A direction the light shines when the scene has no Light.
   static Vector3 defaultLightDirection();
@@ -31,11 +35,23 @@ class RenderPhase : public EngineSystem {
   const Matrix4& worldMatrix(const Transform& t);
   void collectModels(World& world);
   void addShadow(World& world, const Vector3& boundsMin, const Vector3& boundsMax);
+  void addWater(World& world, const Matrix4& model, Color deep);
+  void collectGrass(World& world);
+
+  struct BuiltWater {  // a surface kept while its pose and the ground are the same
+    Matrix4 model;
+    std::shared_ptr<const TerrainData> ground;
+    std::shared_ptr<const Mesh> mesh;
+    bool used = false;
+  };
 
   RenderFrame frame_;
   std::unordered_map<const Transform*, Matrix4> matrices_;  // this frame's, by transform
   std::shared_ptr<const TerrainData> groundData_;           // what groundMesh_ was built from
   std::shared_ptr<const Mesh> groundMesh_;
+  std::vector<BuiltWater> water_;
+  GrassField grass_;
+  RenderQuality quality_ = RenderQuality::Low;
 };
 
 }  // namespace engine

@@ -118,4 +118,32 @@ std::shared_ptr<const Texture> TerrainMesh::groundTexture() {
   return made;
 }
 
+std::shared_ptr<const Texture> TerrainMesh::detailTexture() {
+  static const std::shared_ptr<const Texture> made = [] {
+    constexpr int kSize = 128;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize * kSize * 4));
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const float fx = static_cast<float>(x) / kSize;
+        const float fy = static_cast<float>(y) / kSize;
+        // Clods and pebbles, blade-thin streaks and a speckle, around mid grey.
+        const float clods = smoothNoise(fx * 8, fy * 8, 8, 11);
+        const float streaks =
+            smoothNoise(fx * 32, fy * 6, 32, 12) * smoothNoise(fx * 6, fy * 32, 6, 13);
+        const float speck = latticeValue(x, y, kSize, 14);
+        const float v =
+            0.5f + 0.28f * (clods - 0.5f) + 0.3f * (streaks - 0.25f) + 0.16f * (speck - 0.5f);
+        const auto grey = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+        const std::size_t i = cellIndex(x, y, kSize) * 4;
+        rgba[i] = grey;
+        rgba[i + 1] = grey;
+        rgba[i + 2] = grey;
+        rgba[i + 3] = 255;
+      }
+    }
+    return std::make_shared<const Texture>("groundDetail", kSize, kSize, std::move(rgba));
+  }();
+  return made;
+}
+
 }  // namespace engine

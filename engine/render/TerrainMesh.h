@@ -18,8 +18,13 @@ class TerrainMesh {
   // `subdivisions` vertices per cell edge of the height map (heights between samples are
   // bilinear), normals from the slope, and texture coordinates in repeats of the texture.
   static std::shared_ptr<const Mesh> build(const TerrainData& data, int subdivisions = 2);
+  // Metres of ground that one repeat of the detail texture covers.
+  static constexpr float kDetailMetres = 1.6f;
+
   // A grass texture that tiles without seams, the same every time.
   static std::shared_ptr<const Texture> groundTexture();
+  // Fine grey grain laid over the ground near the camera (mid grey: no change), tiling too.
+  static std::shared_ptr<const Texture> detailTexture();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/RenderQuality.h"
 #include "engine/scene/World.h"
 #include "platform/shared/FrameLoop.h"
 #include "platform/shared/InputScript.h"
@@ -22,6 +23,7 @@ struct WindowOptions {
   // frame, at most FrameLoop::kMaxFrameSeconds.
   bool fixedStep = false;
   std::string screenshotFile;  // the picture of the last frame of a run of limited length
+  engine::RenderQuality quality = engine::RenderQuality::High;
 };
 
 // A window that shows a World and feeds it the player's input, frame by frame in the same

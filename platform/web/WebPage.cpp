@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderPhase.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
 #include "platform/shared/OpenAlBackend.h"
@@ -150,6 +151,10 @@ EM_JS(void, stagbow_web_voices, (int count), { window.stagbowVoices = count; });
 EM_JS(void, stagbow_web_frame_done, (),
       { window.stagbowFrames = (window.stagbowFrames || 0) + 1; });
 
+// The quality drawn at, for the page and its test.
+EM_JS(void, stagbow_web_quality, (const char* quality),
+      { window.stagbowQuality = UTF8ToString(quality); });
+
 // Tells the page that the game runs.
 EM_JS(void, stagbow_web_started, (), { window.stagbowStarted = true; });
 
@@ -173,12 +178,25 @@ void WebPage::log(const std::string& line) {
 }
 
 std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
+  // The page's address may choose the quality ("?quality=high" or "low"); without it the game
+  // draws at high and lowers itself for good when the frame rate stays low.
+  engine::RenderQuality quality = engine::RenderQuality::High;
+  bool chosen = false;
+  const std::string text = emscripten_run_script_string(
+      "new URLSearchParams(window.location.search).get('quality') || ''");
+  if (const auto named = engine::parseRenderQuality(text)) {
+    quality = *named;
+    chosen = true;
+  } else if (!text.empty()) {
+    std::cout << "stagbow: quality=" << text
+              << " is neither high nor low; the quality follows the frame rate" << std::endl;
+  }
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   attrs.depth = EM_TRUE;
-  attrs.antialias = EM_TRUE;
+  attrs.antialias = quality == engine::RenderQuality::High ? EM_TRUE : EM_FALSE;
   attrs.preserveDrawingBuffer = EM_TRUE;  // so that the page's test can take a screenshot
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
@@ -186,6 +204,8 @@ std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
     return nullptr;
   }
   std::unique_ptr<WebPage> page(new WebPage(static_cast<int>(context)));
+  page->quality_ = quality;
+  page->qualityChosen_ = chosen;
   emscripten_webgl_make_context_current(context);
   std::string error;
   page->font_ = FontAtlas::load(FontAtlas::kDefaultFont, error);
@@ -193,7 +213,7 @@ std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
     err << "stagbow: " << error << "; text is not drawn\n";
   }
   try {
-    page->renderer_ = std::make_unique<GlRenderer>(page->font_.get());
+    page->renderer_ = std::make_unique<GlRenderer>(page->font_.get(), false);
   } catch (const std::exception& e) {
     err << "stagbow: WebGL cannot draw: " << e.what() << '\n';
     return nullptr;
@@ -214,7 +234,8 @@ void WebPage::attach(engine::World& world) {
   savedTransactions_ = world.store().transactions();
   attachedPage = this;
   stagbow_web_save_on_leave();
-  engine::RenderPhase::of(world);
+  engine::RenderPhase::of(world).setQuality(quality_);
+  stagbow_web_quality(engine::renderQualityName(quality_));
   engine::PhysicsWorld::of(world);
   loop_.emplace(world, FrameLoop::Pace::RealTime, &clock_);
   loop_->setPlatform(this);
@@ -254,6 +275,15 @@ void WebPage::resize(engine::World& world) {
 }
 
 void WebPage::pollInput(engine::World& world) {
+  const double now = emscripten_get_now();
+  if (lastMs_ != 0 && !qualityChosen_ && frameRate_.frame((now - lastMs_) / 1000.0)) {
+    engine::RenderPhase::of(world).setQuality(engine::RenderQuality::Low);
+    std::cout << "stagbow: the frame rate stayed under "
+              << static_cast<int>(engine::FrameRateWatch::kLowestRate)
+              << " frames/s; drawing at low quality" << std::endl;
+    stagbow_web_quality("low");
+  }
+  lastMs_ = now;
   resize(world);
   input_->beginFrame();
 }

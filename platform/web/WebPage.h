@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/FrameRateWatch.h"
+#include "engine/render/RenderQuality.h"
 #include "platform/shared/FrameLoop.h"
 #include "platform/shared/FramePlatform.h"
 #include "platform/shared/SteadyClock.h"
@@ -82,6 +84,10 @@ class WebPage : private FramePlatform {
   std::string sceneName_;           // the active scene's, said on the console when it changes
   int width_ = 0;
   int height_ = 0;
+  engine::RenderQuality quality_ = engine::RenderQuality::High;  // the quality drawn at first
+  bool qualityChosen_ = false;  // by the page's address; otherwise the frame rate may lower it
+  engine::FrameRateWatch frameRate_;
+  double lastMs_ = 0;  // when the last frame's input was read
   std::uint64_t savedTransactions_ = 0;
 };
 

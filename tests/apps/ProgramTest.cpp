@@ -205,6 +205,10 @@ TEST_F(ProgramTest, BadFlagsScriptsAndContentExitWithStatusTwo) {
        "script.jsonl:1: not a JSON object"},
       {"window size not WxH", {"--window", "big"}, nullptr, "--window takes WIDTHxHEIGHT"},
       {"window too small", {"--window", "10x10"}, nullptr, "--window takes WIDTHxHEIGHT"},
+      {"quality neither high nor low",
+       {"--quality", "ultra"},
+       nullptr,
+       "--quality takes high or low, not \"ultra\""},
       {"screenshot while headless",
        {"--screenshot", "a.png"},
        nullptr,
@@ -299,10 +303,34 @@ TEST_F(ProgramTest, AGameRunGoesThroughTheWindowWhenOneOpens) {
   EXPECT_TRUE(asked.fixedStep);
   EXPECT_FALSE(asked.fullscreen);
   EXPECT_EQ(asked.screenshotFile, (files / "a.png").string());
+  EXPECT_EQ(asked.quality, engine::RenderQuality::High);
   // Attached before the scene is built, so the window's systems are there from the start.
   EXPECT_EQ(notes, (std::vector<std::string>{"attach, 0 objects", "script", "run 30 frames"}));
   EXPECT_NE(out.str().find("screen=800"), std::string::npos) << out.str();
   EXPECT_EQ(err.str().find("headless"), std::string::npos) << err.str();
+}
+
+TEST_F(ProgramTest, TheWindowDrawsAtTheQualityAskedForHighWithoutOne) {
+  const struct {
+    std::vector<std::string> flags;
+    engine::RenderQuality quality;
+  } kCases[] = {
+      {{}, engine::RenderQuality::High},
+      {{"--quality", "high"}, engine::RenderQuality::High},
+      {{"--quality", "low"}, engine::RenderQuality::Low},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> notes;
+    std::optional<engine::RenderQuality> asked;
+    const platform::WindowOpener opener = [&](const platform::WindowOptions& o, std::ostream&) {
+      asked = o.quality;
+      return std::make_unique<FakeWindow>(notes);
+    };
+    std::vector<std::string> args{"--frames", "1"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    ASSERT_EQ(run(args, &opener), 0) << err.str();
+    EXPECT_EQ(asked, c.quality) << (c.flags.empty() ? "no flag" : c.flags[1]);
+  }
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheRunIsHeadlessButAScreenshotCannotBeTaken) {

@@ -25,7 +25,8 @@ TEST(MeshRendererContent, AShapeOrAModelFileGivesTheRendererWhatItShows) {
   content.write("build.json", kBuild);
   content.write("assets/models/rock.model.json", R"({"parts": [
     {"shape": "sphere", "color": [0.5, 0.5, 0.5], "position": [0, 0.25, 0], "scale": [2, 1, 1]},
-    {"shape": "cone", "color": [1, 0, 0, 0.5], "node": "Top", "rotation": [0, 90, 0]}]})");
+    {"shape": "cone", "color": [1, 0, 0, 0.5], "node": "Top", "rotation": [0, 90, 0]},
+    {"shape": "plane", "material": "water"}]})");
   content.write("scenes/Start.json", R"({"objects": [
     {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box", "color": [0, 1, 0]}]},
     {"name": "Rock", "components": [
@@ -43,7 +44,9 @@ TEST(MeshRendererContent, AShapeOrAModelFileGivesTheRendererWhatItShows) {
   EXPECT_FALSE(rock->enabled());
   EXPECT_FALSE(rock->castShadow);
   ASSERT_TRUE(rock->model);
-  ASSERT_EQ(rock->model->parts().size(), 2u);
+  ASSERT_EQ(rock->model->parts().size(), 3u);
+  EXPECT_EQ(rock->model->parts()[0].material, engine::Model::Material::Standard);
+  EXPECT_EQ(rock->model->parts()[2].material, engine::Model::Material::Water);
   const engine::Model::Part& cone = rock->model->parts()[1];
   EXPECT_EQ(cone.shape, engine::PrimitiveType::Cone);
   EXPECT_EQ(cone.node, "Top");
@@ -73,6 +76,9 @@ const BadRenderer kBad[] = {
      R"({"type": "MeshRenderer", "model": "m"})", "part 1: no shape \"cube\""},
     {"model without parts", R"({"parts": []})", R"({"type": "MeshRenderer", "model": "m"})",
      "needs \"parts\": a list of shapes"},
+    {"model part of an unknown material", R"({"parts": [{"shape": "plane", "material": "lava"}]})",
+     R"({"type": "MeshRenderer", "model": "m"})",
+     "part 1: \"material\" is \"standard\" or \"water\""},
     {"model part with a short position", R"({"parts": [{"shape": "box", "position": [1, 2]}]})",
      R"({"type": "MeshRenderer", "model": "m"})",
      "part 1 \"position\" must be an array of 3 numbers"},

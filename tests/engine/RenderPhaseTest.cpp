@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/ActivityIndicator.h"
@@ -161,6 +162,70 @@ TEST_F(RenderPhaseTest, ModelsNearTheGroundCastABlobShadowThatFadesWithHeight) {
   EXPECT_NEAR(frame().shadows[0].strength, 0.5f, 1e-4f);
   box.transform().setPosition({2, 10, 3});
   EXPECT_TRUE(frame().shadows.empty());
+}
+
+TEST_F(RenderPhaseTest, AWaterPartIsDrawnAsWaterThatKnowsHowDeepItIs) {
+  // Flat ground 1 m high; the water's surface 3 m up over a 10 m square round (5, 5).
+  test::makeTerrain(world, 5, {40, 4, 40}, [](int, int) { return 0.25f; }, {-20, 0, -20});
+  engine::SceneObject& lake = spawn("Lake");
+  lake.transform().setPosition({5, 3, 5});
+  lake.transform().setLocalScale({10, 1, 10});
+  Model::Part surface;
+  surface.shape = engine::PrimitiveType::Plane;
+  surface.material = Model::Material::Water;
+  surface.color = engine::Color::blue();
+  Model::Part rock;  // a solid part beside it stays a model
+  auto& r = lake.addComponent<MeshRenderer>();
+  r.model = std::make_shared<const Model>("lake", std::vector<Model::Part>{surface, rock});
+
+  const RenderFrame& f = frame();
+  ASSERT_EQ(f.water.size(), 1u);
+  EXPECT_EQ(f.items.size(), 1u);
+  EXPECT_EQ(f.water[0].deep, engine::Color::blue());
+  const auto mesh = f.water[0].mesh;
+  EXPECT_PRED_FORMAT3(vectorNear, mesh->boundsMin(), (Vector3{0, 3, 0}), 1e-4f);
+  EXPECT_PRED_FORMAT3(vectorNear, mesh->boundsMax(), (Vector3{10, 3, 10}), 1e-4f);
+  EXPECT_GE(mesh->vertices().size(), 100u) << "about a metre between vertices";
+  for (const engine::Mesh::Vertex& v : mesh->vertices()) {
+    EXPECT_NEAR(v.uv.x, 2.0f, 1e-4f) << "the depth over the ground";
+  }
+  EXPECT_EQ(frame().water[0].mesh, mesh) << "kept while nothing moves";
+  lake.transform().setPosition({5, 1.5f, 5});
+  ASSERT_EQ(frame().water.size(), 1u);
+  EXPECT_NEAR(frame().water[0].mesh->vertices()[0].uv.x, 0.5f, 1e-4f);
+}
+
+TEST_F(RenderPhaseTest, TheQualityDecidesOnGrassAndTheShadowsGoWithEachModel) {
+  test::makeTerrain(world, 9, {64, 4, 64}, [](int, int) { return 0.25f; }, {-32, 0, -32});
+  engine::SceneObject& o = spawn("Main Camera");
+  o.addComponent<engine::Camera>().isMain = true;
+  o.transform().setPosition({0, 2.5f, 0});
+  MeshRenderer& box = shape("Box", "box", {0, 1.5f, 4});
+  MeshRenderer& bow = shape("Bow", "box", {1, 1.5f, 4});
+  bow.castShadow = false;
+
+  EXPECT_EQ(RenderPhase::of(world).quality(), engine::RenderQuality::Low);
+  const RenderFrame& low = frame();
+  EXPECT_EQ(low.quality, engine::RenderQuality::Low);
+  EXPECT_TRUE(low.grass.empty());
+  ASSERT_EQ(low.items.size(), 2u);
+  EXPECT_TRUE(low.items[0].castShadow);
+  EXPECT_FALSE(low.items[1].castShadow);
+  // The camera stands in the near shadow map, with what lies ahead.
+  for (const Vector3 p : {Vector3{0, 1, 0}, Vector3{0, 1, 12}}) {
+    const Vector3 q = low.sunShadow[0].viewProjection.transformPoint(p);
+    EXPECT_LE(std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)}), 1.0f) << p;
+  }
+
+  RenderPhase::of(world).setQuality(engine::RenderQuality::High);
+  const RenderFrame& high = frame();
+  EXPECT_EQ(high.quality, engine::RenderQuality::High);
+  ASSERT_FALSE(high.grass.empty());
+  for (const engine::GrassField::Tuft& t : high.grass) {
+    EXPECT_NEAR(t.position.y, 1.0f, 1e-4f);
+  }
+  box.setEnabled(false);
+  EXPECT_EQ(frame().items.size(), 1u);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ try {
       throw new Error(`the game did not start; the console said:\n${consoleLines.slice(-20).join("\n")}`);
     }
   };
-  await page.goto(url);
+  // At high quality, chosen in the address so that the picture keeps it however slowly the
+  // software WebGL draws.
+  await page.goto(`${url}?quality=high`);
   await started();
 
   // The page's "Full screen" button lies in a bar above the game's picture, never over it; a
@@ -122,7 +124,7 @@ try {
     .then(() => true, () => false), "hiding the page writes the store through to IndexedDB");
   await page.close();
   page = await phonePage();
-  await page.goto(url);
+  await page.goto(`${url}?quality=high`);
   await started();
   touch = canvasTouches(page, await page.createCDPSession());
   const kept = await page.evaluate(() => Module.UTF8ToString(Module._stagbow_web_stored()));
@@ -179,6 +181,9 @@ try {
     return colours.size;
   });
   check(pixels >= 8, `the picture is not blank (${pixels} colours)`);
+  const quality = await page.evaluate(() => window.stagbowQuality);
+  check(quality === "high" && !consoleLines.some((l) => l.includes("drawing at low quality")),
+        `?quality=high keeps high quality (${quality})`);
   check(log.includes("walk") || log.includes("run"), "the log shows the archer walking");
   check(log.includes("attacking with just player") || log.includes("attacking with horse"),
         "the log shows a shot");
@@ -188,10 +193,19 @@ try {
   const stored = () => page.evaluate(() => Module.UTF8ToString(Module._stagbow_web_stored()));
   const before = await stored();
   check(before.length > 0, `the game stored values (${before.split("\n").filter(Boolean).length})`);
-  await page.reload();
+  const lines = consoleLines.length;
+  await page.goto(url);
   await started();
   const after = await stored();
   check(before.length > 0 && after === before, "the stored values survive a reload");
+  // Without ?quality= the page starts at high and lowers itself, saying so, when the frame rate
+  // stays under 50 frames/s (software WebGL may or may not).
+  check(await page.evaluate(() => window.stagbowQuality) === "high", "the page starts at high quality");
+  await sleep(5000);
+  const now = await page.evaluate(() => window.stagbowQuality);
+  const lowered = consoleLines.slice(lines).some((l) => l.includes("drawing at low quality"));
+  check(now === "high" ? !lowered : now === "low" && lowered,
+        `the quality follows the frame rate (${now}${lowered ? ", lowered" : ""})`);
   check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ": " + consoleErrors.join(" | ") : ""}`);
 } finally {
   await browser.close();

@@ -75,8 +75,11 @@ try {
     if (m.type() === "error") consoleErrors.push(m.text());
   });
   page.on("pageerror", (e) => consoleErrors.push(String(e)));
-  await page.goto(url);
+  // Chosen in the address, the quality stays as chosen.
+  await page.goto(`${url}?quality=low`);
   await page.waitForFunction(() => window.stagbowStarted === true, { timeout: 60000 });
+  const quality = await page.evaluate(() => window.stagbowQuality);
+  check(quality === "low", `?quality=low draws at low quality (${quality})`);
   const audio = () => page.evaluate(() => window.stagbowAudioState);
   const log = () => page.evaluate(() => (window.stagbowLog || []).slice());
   const waitFor = (f, ms, arg) => page.waitForFunction(f, { timeout: ms }, arg).then(() => true, () => false);

@@ -3,10 +3,15 @@
 // the Sandbox, where X Y WIDTH HEIGHT is the rectangle (pixels from the top-left) of a white HUD
 // label; or
 //   stagbow_screenshot_check --levels LEVEL.png...
-// one picture of each hunting level: none blank, no two alike.
+// one picture of each hunting level: none blank, no two alike; or
+//   stagbow_screenshot_check --sun-and-water HIGH.png LOW.png SHADOW BESIDE LAKE GROUND
+// the same frame at high and at low quality, each rectangle given as X Y WIDTH HEIGHT: where
+// the archer's shadow falls at high quality the ground is darker than at low, while beside him
+// it is not; the lake is bluer than the ground, as the sky is.
 // Prints each check and exits 0 when all hold, 1 otherwise.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +114,75 @@ double changedFraction(const Picture& a, const Picture& b) {
   return total > 0 ? static_cast<double>(changed) / static_cast<double>(total) : 0;
 }
 
+struct Box {
+  int x, y, width, height;
+};
+
+Mean mean(const Picture& p, const Box& b) {
+  Mean m;
+  long n = 0;
+  for (int y = b.y; y < b.y + b.height && y < p.height; ++y) {
+    for (int x = b.x; x < b.x + b.width && x < p.width; ++x) {
+      const unsigned char* c = p.at(x, y);
+      m.r += c[0];
+      m.g += c[1];
+      m.b += c[2];
+      ++n;
+    }
+  }
+  if (n > 0) {
+    m.r /= static_cast<double>(n);
+    m.g /= static_cast<double>(n);
+    m.b /= static_cast<double>(n);
+  }
+  return m;
+}
+
+double luminance(const Mean& m) {
+  return 0.3 * m.r + 0.59 * m.g + 0.11 * m.b;
+}
+
+std::string show(const Mean& m) {
+  return std::to_string(static_cast<int>(m.r)) + ", " + std::to_string(static_cast<int>(m.g)) +
+         ", " + std::to_string(static_cast<int>(m.b));
+}
+
+int checkSunAndWater(char** args) {
+  Picture high;
+  Picture low;
+  if (!load(args[0], high) || !load(args[1], low)) {
+    std::fprintf(stderr, "cannot read the pictures\n");
+    return 1;
+  }
+  Box boxes[4];
+  for (int i = 0; i < 4; ++i) {
+    boxes[i] = {std::atoi(args[2 + 4 * i]), std::atoi(args[3 + 4 * i]), std::atoi(args[4 + 4 * i]),
+                std::atoi(args[5 + 4 * i])};
+  }
+  const Box& shadow = boxes[0];
+  const Box& beside = boxes[1];
+  const Box& lake = boxes[2];
+  const Box& ground = boxes[3];
+  bool ok = true;
+  // Grass and shading differ between the qualities everywhere a little; the shadow, much.
+  const double inShadow =
+      luminance(mean(high, shadow)) / std::max(1.0, luminance(mean(low, shadow)));
+  const double inSun = luminance(mean(high, beside)) / std::max(1.0, luminance(mean(low, beside)));
+  ok &= report(inShadow < 0.75 * inSun,
+               "the archer's shadow where the sun puts it (high over low: " +
+                   std::to_string(inShadow) + " there, " + std::to_string(inSun) + " beside)");
+  const Mean water = mean(high, lake);
+  const Mean grass = mean(high, ground);
+  const Mean sky = rows(high, 0.0, 0.12);
+  ok &= report(water.b - water.r > 12 && grass.b - grass.r < 0 && sky.b - sky.r > 12,
+               "the lake bluer than the ground, as the sky (lake " + show(water) + ", ground " +
+                   show(grass) + ", sky " + show(sky) + ")");
+  ok &=
+      report(std::abs(luminance(water) - luminance(grass)) > 8 || std::abs(water.b - grass.b) > 40,
+             "the lake differs from the ground");
+  return ok ? 0 : 1;
+}
+
 int checkLevels(int count, char** files) {
   std::vector<Picture> pictures(static_cast<std::size_t>(count));
   bool ok = true;
@@ -138,11 +212,15 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "--levels") {
     return checkLevels(argc - 2, argv + 2);
   }
+  if (argc == 20 && std::string(argv[1]) == "--sun-and-water") {
+    return checkSunAndWater(argv + 2);
+  }
   if (argc != 7) {
     std::fprintf(stderr,
                  "usage: %s FIRST.png TURNED.png X Y WIDTH HEIGHT\n"
-                 "       %s --levels LEVEL.png LEVEL.png...\n",
-                 argv[0], argv[0]);
+                 "       %s --levels LEVEL.png LEVEL.png...\n"
+                 "       %s --sun-and-water HIGH.png LOW.png SHADOW BESIDE LAKE GROUND\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
   Picture first;

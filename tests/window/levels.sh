@@ -16,7 +16,7 @@ if [ "${#levels[@]}" -lt 2 ]; then
 fi
 pictures=()
 for level in "${levels[@]}"; do
-  if ! in_window "$stagbow" --scene "$level" \
+  if ! in_window "$stagbow" --scene "$level" --quality low \
     --fixed-step --frames 60 --data-dir "$work/data" --screenshot "$work/$level.png" >/dev/null; then
     echo "the picture of $level failed"
     exit 1

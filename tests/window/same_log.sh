@@ -11,7 +11,7 @@ rm -rf "$work" && mkdir -p "$work/headless" "$work/window"
 need_x_server "$work"
 "$stagbow" --headless "${args[@]}" --data-dir "$work/headless" --log "$work/headless.log" \
   >/dev/null 2>"$work/headless.err" || { echo "the headless run failed:"; cat "$work/headless.err"; exit 1; }
-in_window "$stagbow" --fixed-step "${args[@]}" \
+in_window "$stagbow" --fixed-step --quality low "${args[@]}" \
   --data-dir "$work/window" --log "$work/window.log" >/dev/null 2>"$work/window.err" ||
   { echo "the windowed run failed:"; cat "$work/window.err"; exit 1; }
 if grep -q "running headless" "$work/window.err"; then

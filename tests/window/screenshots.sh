@@ -10,7 +10,7 @@ here=$(dirname "$0")
 rm -rf "$work" && mkdir -p "$work/data"
 need_x_server "$work"
 run() {
-  in_window "$stagbow" --scene Sandbox --fixed-step \
+  in_window "$stagbow" --scene Sandbox --fixed-step --quality low \
     --data-dir "$work/data" "$@" >/dev/null
 }
 run --frames 60 --screenshot "$work/first.png" || { echo "the first picture failed"; exit 1; }

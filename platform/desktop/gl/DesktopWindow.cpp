@@ -89,7 +89,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options, SDL_Window* window,
     if (!font_) {
       err_ << "stagbow: " << error << "; text is not drawn\n";
     }
-    renderer_ = std::make_unique<GlRenderer>(font_.get());
+    renderer_ = std::make_unique<GlRenderer>(font_.get(), true);
     audio_ = OpenAlBackend::open(error);
     if (!audio_) {
       err_ << "stagbow: " << error << "; sounds are not played\n";
@@ -111,7 +111,7 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::attach(engine::World& world) {
-  engine::RenderPhase::of(world);
+  engine::RenderPhase::of(world).setQuality(options_.quality);
   // The physics system exists from now on, so a second clock after it marks its end.
   engine::PhysicsWorld::of(world);
   if (auto* first = world.system<PhaseClock>()) {
@@ -180,17 +180,20 @@ std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) co
   char text[512];
   std::snprintf(text, sizeof text,
                 "frame %.1f ms (%.0f fps)\nworld %.2f ms: behaviours %.2f, physics %.2f\n"
-                "draw %.2f ms, %d draw calls, %zu triangles\nobjects %zu",
+                "draw %.2f ms, %d draw calls (%d for shadows), %zu triangles\n"
+                "objects %zu, %s quality, %d samples",
                 frameMs_, frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, updateMs_,
                 times_ ? times_->behavioursMs() : 0.0, times_ ? times_->physicsMs() : 0.0, drawMs_,
-                s.drawCalls, s.triangles, world.objects().size());
+                s.drawCalls, s.shadowDrawCalls, s.triangles, world.objects().size(),
+                engine::renderQualityName(engine::RenderPhase::of(world).quality()),
+                renderer_->samples());
   engine::DrawCommand box;
   box.kind = engine::DrawCommand::Kind::Rectangle;
-  box.rect = {8, 8, 420, 84};
+  box.rect = {8, 8, 420, 100};
   box.color = {0, 0, 0, 0.6f};
   engine::DrawCommand label;
   label.kind = engine::DrawCommand::Kind::Text;
-  label.rect = {16, 12, 404, 76};
+  label.rect = {16, 12, 404, 92};
   label.text = text;
   label.fontSize = 14;
   label.color = engine::Color::white();

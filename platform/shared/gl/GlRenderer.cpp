@@ -2,42 +2,99 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <string>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/TerrainMesh.h"
 
 namespace platform {
 namespace {
 
+// Every model is drawn instanced: attributes 3 to 10 carry each instance's model matrix, the
+// matrix that turns its normals, and its colour.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
+#if SHADOWS
+uniform mat4 uSunNear;
+uniform mat4 uSunFar;
+uniform vec2 uSunTexel;  // metres per texel of the near and the far map
+out vec3 vSunNear;
+out vec3 vSunFar;
+#endif
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vUv = aUv;
+  vColor = iColor;
+#if SHADOWS
+  // Looked up a little off the surface along its normal, against shadow acne.
+  vec3 n = normalize(vNormal);
+  vSunNear = (uSunNear * vec4(world.xyz + n * (1.5 * uSunTexel.x), 1.0)).xyz * 0.5 + 0.5;
+  vSunFar = (uSunFar * vec4(world.xyz + n * (1.5 * uSunTexel.y), 1.0)).xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-// MODE 0 a model, 1 the ground (grass that turns to earth on slopes), 2 a blob shadow: one
-// program each, so that a pixel runs only its own branch (the software renderer would run them
-// all).
+// The sun's light that reaches a point: 1 in the open, 0 in shadow, from the map that covers it
+// (the near one where it can), filtered by the comparing lookup itself, which weighs the four
+// texels round the point: more lookups cost the software renderer dearly for an edge that the
+// near map's few centimetres a texel already keep smooth.
+const char* const kSunShadow = R"(
+#if SHADOWS
+uniform highp sampler2DShadow uShadowNear;
+uniform highp sampler2DShadow uShadowFar;
+uniform vec2 uShadowStep;  // one texel of the near and the far map in map coordinates
+in vec3 vSunNear;
+in vec3 vSunFar;
+bool inside(vec3 p, float margin) {
+  return all(greaterThan(p, vec3(margin, margin, 0.0))) &&
+         all(lessThan(p, vec3(1.0 - margin, 1.0 - margin, 1.0)));
+}
+float sunLight() {
+  if (inside(vSunNear, uShadowStep.x)) return texture(uShadowNear, vSunNear);
+  if (!inside(vSunFar, uShadowStep.y)) return 1.0;
+  // The far map fades out toward its edge, where the fog takes over.
+  vec2 edge = abs(vSunFar.xy - 0.5) * 2.0;
+  float fade = smoothstep(0.85, 0.98, max(edge.x, edge.y));
+  return mix(texture(uShadowFar, vSunFar), 1.0, fade);
+}
+#else
+float sunLight() { return 1.0; }
+#endif
+)";
+
+// MODE 0 a model, 1 the ground (grass that turns to earth on slopes; with DETAIL, fine grain
+// near the camera and no visible repeats far off), 2 a blob shadow: one program each, so that
+// a pixel runs only its own branch (the software renderer would run them all).
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform int uTextured;
 uniform sampler2D uTexture;
+uniform sampler2D uDetail;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -54,26 +111,185 @@ float fogAmount() {
 void main() {
 #if MODE == 2
   float r = length(vUv - vec2(0.5)) * 2.0;
-  float a = uColor.a * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - fogAmount());
+  float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - fogAmount());
   outColor = vec4(0.0, 0.0, 0.0, a);
 #else
   vec3 n = normalize(vNormal);
-  vec4 base = uColor;
-  if (uTextured == 1) base *= texture(uTexture, vUv);
-#if MODE == 1
+  vec4 base = vColor;
+#if MODE == 1 && !DETAIL
+  base *= texture(uTexture, vUv);
   float steep = smoothstep(0.12, 0.35, 1.0 - n.y);
   base.rgb = mix(base.rgb, vec3(0.42, 0.35, 0.26) * (0.8 + 0.4 * base.g), steep);
+#elif MODE == 1
+  // Far off, the texture at a second, larger scale breaks up its repeats; near the camera a
+  // fine grain sharpens it and frays the edge between grass and earth.
+  float d = distance(vWorld, uCamera);
+  vec3 near = texture(uTexture, vUv).rgb;
+  vec3 far = texture(uTexture, vUv * 0.27 + vec2(0.31, 0.67)).rgb;
+  base.rgb *= mix(near, 0.5 * (near + far), smoothstep(12.0, 45.0, d));
+  float grain = texture(uDetail, vWorld.xz * (1.0 / DETAIL_METRES)).r - 0.5;
+  float close = 1.0 - smoothstep(6.0, 30.0, d);
+  base.rgb *= 1.0 + 0.9 * grain * close;
+  float steep = smoothstep(0.12, 0.35, 1.0 - n.y + 0.25 * grain * close);
+  base.rgb = mix(base.rgb, vec3(0.42, 0.35, 0.26) * (0.8 + 0.4 * base.g), steep);
+#else
+  if (uTextured == 1) base *= texture(uTexture, vUv);
 #endif
   float diffuse = max(dot(n, -uLightDirection), 0.0);
+  if (diffuse > 0.0) diffuse *= sunLight();
   vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
   vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
 #if MODE == 0
   vec3 toEye = normalize(uCamera - vWorld);
   vec3 halfway = normalize(toEye - uLightDirection);
-  lit += uLightColor * 0.12 * pow(max(dot(n, halfway), 0.0), 24.0);
+  lit += uLightColor * 0.12 * pow(max(dot(n, halfway), 0.0), 24.0) * diffuse;
 #endif
   outColor = vec4(mix(lit, uFogColor, fogAmount()), base.a);
 #endif
+}
+)";
+
+// The sun's view for its shadow maps: depth only.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+// Water: see-through where shallow (uv.x holds the depth), darker with depth, the sky mirrored
+// more at grazing angles, moving ripples and the sun's glint.
+const char* const kWaterVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out float vDepth;
+void main() {
+  vWorld = aPosition;
+  vDepth = aUv.x;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kWaterFragment = R"(
+in vec3 vWorld;
+in float vDepth;
+uniform float uTime;
+uniform vec3 uDeep;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+vec2 wave(vec2 p, vec2 dir, float length, float speed, float height) {
+  float k = 6.2831853 / length;
+  return dir * (height * k * cos(k * dot(p, dir) + speed * uTime));
+}
+void main() {
+  if (vDepth <= 0.0) discard;
+  vec2 p = vWorld.xz;
+  vec2 slope = wave(p, vec2(0.8, 0.6), 3.1, 1.7, 0.012) + wave(p, vec2(-0.45, 0.89), 1.7, 2.3, 0.006) +
+               wave(p, vec2(0.28, -0.96), 0.9, 3.1, 0.003) + wave(p, vec2(-0.9, -0.43), 6.3, 1.1, 0.02);
+  vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+  vec3 toEye = normalize(uCamera - vWorld);
+  float facing = max(dot(n, toEye), 0.0);
+  float fresnel = 0.03 + 0.77 * pow(1.0 - facing, 4.0);
+  vec3 r = reflect(-toEye, n);
+  // The sky's colour a little way up from the horizon, so that the mirror reads blue.
+  vec3 sky = mix(uHorizon, uTop, 0.55 + 0.45 * pow(clamp(r.y, 0.0, 1.0), 0.55));
+  float glint = pow(max(dot(r, -uLightDirection), 0.0), 180.0);
+  float deep = 1.0 - exp(-0.55 * vDepth);
+  vec3 shallow = vec3(0.30, 0.42, 0.45);
+  vec3 body = mix(shallow, uDeep, deep) * (uAmbient + uLightColor * 0.45);
+  float clear = smoothstep(0.0, 0.5, vDepth);  // a soft shoreline
+  float alpha = clear * mix(0.25, 0.94, deep);
+  vec3 color = mix(body, sky, fresnel);
+  alpha = clamp(max(alpha, fresnel * clear), 0.0, 1.0);
+  color += uLightColor * glint * 1.5 * clear;
+  float fog = 0.0;
+  if (uFog == 1) fog = clamp((distance(vWorld, uCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  outColor = vec4(mix(color, uFogColor, fog), alpha);
+}
+)";
+
+// Grass: each tuft turned, sized and tinted by its instance (attribute 3: the foot and the
+// turn, 4: the size and how lush), swaying a little; lit per vertex, the sun's shadow looked up
+// there too.
+const char* const kGrassVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iPlace;
+layout(location = 4) in vec2 iLook;
+uniform mat4 uViewProjection;
+uniform float uTime;
+uniform vec3 uCamera;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uReach;
+#if SHADOWS
+uniform mat4 uSunNear;
+uniform mat4 uSunFar;
+uniform highp sampler2DShadow uShadowNear;
+uniform highp sampler2DShadow uShadowFar;
+#endif
+out vec3 vColor;
+void main() {
+  float c = cos(iPlace.w);
+  float s = sin(iPlace.w);
+  float d = distance(iPlace.xyz, uCamera);
+  // Tufts shrink into the ground toward the edge of the field instead of popping out.
+  float size = iLook.x * (1.0 - smoothstep(0.75 * uReach, uReach, d));
+  vec3 p = aPosition * size;
+  p = vec3(c * p.x + s * p.z, p.y, -s * p.x + c * p.z);
+  float sway = aUv.y * aUv.y * 0.06 * sin(1.6 * uTime + 0.7 * iPlace.x + 0.5 * iPlace.z);
+  p.xz += vec2(sway, 0.6 * sway);
+  vec3 world = iPlace.xyz + p;
+  vec3 blade = mix(vec3(0.45, 0.47, 0.20), vec3(0.22, 0.44, 0.12), iLook.y);
+  vec3 flower = mix(vec3(0.85, 0.78, 0.30), vec3(0.80, 0.80, 0.86), iLook.y);
+  vec3 base = mix(blade * mix(0.45, 1.1, aUv.y), flower, aUv.x * step(0.95, aUv.y));
+  float sun = 1.0;
+#if SHADOWS
+  vec3 nearP = (uSunNear * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+  vec3 farP = (uSunFar * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+  if (all(greaterThan(nearP, vec3(0.0))) && all(lessThan(nearP, vec3(1.0)))) {
+    sun = texture(uShadowNear, vec3(nearP.xy, nearP.z - 0.0005));
+  } else if (all(greaterThan(farP, vec3(0.0))) && all(lessThan(farP, vec3(1.0)))) {
+    sun = texture(uShadowFar, vec3(farP.xy, farP.z - 0.0005));
+  }
+#endif
+  float diffuse = 0.55 + 0.45 * max(-uLightDirection.y, 0.0);
+  vec3 lit = base * (uAmbient + uLightColor * diffuse * sun);
+  float fog = 0.0;
+  if (uFog == 1) fog = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  vColor = mix(lit, uFogColor, fog);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kGrassFragment = R"(
+in vec3 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -145,6 +361,10 @@ void main() {
 
 constexpr float kShadowLift = 0.04f;  // metres above the ground, against flicker
 constexpr int kSweepEveryFrames = 600;
+constexpr int kSamples = 4;  // per pixel, multisampled
+// Texture units: the model's or ground's texture, the ground's detail, the two shadow maps.
+constexpr GLint kDetailUnit = 1;
+constexpr GLint kShadowUnit = 2;
 
 // OpenGL takes a vertex attribute's offset in the bound buffer as a pointer.
 const void* attributeOffset(std::size_t bytes) {
@@ -155,9 +375,9 @@ void setMatrix(GLint location, const engine::Matrix4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
 }
 
-// The matrix that turns normals: the cofactors of the model's 3 x 3 part (the inverse
-// transpose up to scale), its sign kept for mirrored models.
-void setNormalMatrix(GLint location, const engine::Matrix4& m) {
+// The matrix that turns normals, column by column: the cofactors of the model's 3 x 3 part (the
+// inverse transpose up to scale), its sign kept for mirrored models.
+void normalMatrix(const engine::Matrix4& m, float (&columnMajor)[9]) {
   auto a = [&](int r, int c) { return m.at(r, c); };
   float cof[3][3];
   for (int r = 0; r < 3; ++r) {
@@ -171,13 +391,11 @@ void setNormalMatrix(GLint location, const engine::Matrix4& m) {
   }
   const float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
   const float sign = det < 0 ? -1.0f : 1.0f;
-  float columnMajor[9];
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) {
       columnMajor[c * 3 + r] = sign * cof[r][c];
     }
   }
-  glUniformMatrix3fv(location, 1, GL_FALSE, columnMajor);
 }
 
 void setColor3(GLint location, engine::Color c) {
@@ -234,19 +452,25 @@ void uploadMipmapped(GLint internalFormat, GLenum format, int channels, int widt
 
 }  // namespace
 
-GlRenderer::GlRenderer(FontAtlas* font) : font_(font) {
-  for (int mode = 0; mode < kMeshModes; ++mode) {
-    MeshProgram& m = meshPrograms_[static_cast<std::size_t>(mode)];
-    m.program = std::make_unique<GlProgram>(
-        kMeshVertex, "#define MODE " + std::to_string(mode) + "\n" + kMeshFragment);
-    m.item = {m.program->uniform("uModel"), m.program->uniform("uNormalMatrix"),
-              m.program->uniform("uColor"), m.program->uniform("uTextured")};
-  }
+GlRenderer::Instance GlRenderer::instanceOf(const engine::Matrix4& model, engine::Color color) {
+  Instance i{};
+  std::copy(model.m.begin(), model.m.end(), i.model);
+  normalMatrix(model, i.normal);
+  i.color[0] = color.r;
+  i.color[1] = color.g;
+  i.color[2] = color.b;
+  i.color[3] = color.a;
+  return i;
+}
+
+GlRenderer::GlRenderer(FontAtlas* font, bool multisample) : font_(font), multisample_(multisample) {
   skyProgram_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
   guiProgram_ = std::make_unique<GlProgram>(kGuiVertex, kGuiFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &guiVao_);
   glGenBuffers(1, &guiVbo_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &grassVbo_);
   glBindVertexArray(guiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, guiVbo_);
   glEnableVertexAttribArray(0);
@@ -289,12 +513,66 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, id] : fontTextures_) {
     glDeleteTextures(1, &id);
   }
+  for (ShadowMap& map : shadowMaps_) {
+    glDeleteFramebuffers(1, &map.framebuffer);
+    glDeleteTextures(1, &map.texture);
+  }
+  glDeleteFramebuffers(1, &target_.framebuffer);
+  glDeleteRenderbuffers(1, &target_.color);
+  glDeleteRenderbuffers(1, &target_.depth);
   glDeleteTextures(1, &whiteTexture_);
   glDeleteSamplers(1, &repeatSampler_);
   glDeleteSamplers(1, &clampSampler_);
   glDeleteBuffers(1, &guiVbo_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteBuffers(1, &grassVbo_);
   glDeleteVertexArrays(1, &guiVao_);
   glDeleteVertexArrays(1, &emptyVao_);
+}
+
+const GlProgram& GlRenderer::program(Shader shader) {
+  std::unique_ptr<GlProgram>& made = programs_[static_cast<std::size_t>(shader)];
+  if (made) {
+    return *made;
+  }
+  // High quality's programs have the sun's shadows and the ground's detail.
+  auto defines = [](int mode, bool high) {
+    const std::string on = high ? "1" : "0";
+    return "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + on +
+           "\n#define DETAIL " + on + "\n#define DETAIL_METRES " +
+           std::to_string(engine::TerrainMesh::kDetailMetres) + "\n";
+  };
+  auto mesh = [&](int mode, bool shadows) {
+    const std::string d = defines(mode, shadows);
+    return std::make_unique<GlProgram>(d + kMeshVertex, d + kSunShadow + kMeshFragment);
+  };
+  switch (shader) {
+    case Shader::Model:
+    case Shader::Ground:
+    case Shader::Blob:
+      made = mesh(static_cast<int>(shader), false);
+      break;
+    case Shader::ShadedModel:
+      made = mesh(0, true);
+      break;
+    case Shader::ShadedGround:
+      made = mesh(1, true);
+      break;
+    case Shader::Depth:
+      made = std::make_unique<GlProgram>(kDepthVertex, kDepthFragment);
+      break;
+    case Shader::Water:
+      made = std::make_unique<GlProgram>(kWaterVertex, kWaterFragment);
+      break;
+    case Shader::Grass:
+    case Shader::ShadedGrass:
+      made = std::make_unique<GlProgram>(defines(0, shader == Shader::ShadedGrass) + kGrassVertex,
+                                         kGrassFragment);
+      break;
+    case Shader::Count:
+      break;
+  }
+  return *made;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::meshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
@@ -385,6 +663,71 @@ void GlRenderer::sweep() {
   }
 }
 
+bool GlRenderer::bindTarget(int width, int height) {
+  if (targetFailed_) {
+    return false;
+  }
+  if (target_.framebuffer == 0 || target_.width != width || target_.height != height) {
+    if (target_.framebuffer == 0) {
+      glGenFramebuffers(1, &target_.framebuffer);
+      glGenRenderbuffers(1, &target_.color);
+      glGenRenderbuffers(1, &target_.depth);
+    }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const GLsizei samples = std::min(kSamples, static_cast<int>(most));
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    target_.width = width;
+    target_.height = height;
+    if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // Drawn straight into the window from now on, without multisampling.
+      targetFailed_ = true;
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  return true;
+}
+
+bool GlRenderer::makeShadowMaps() {
+  if (shadowMapsFailed_ || shadowMaps_[0].framebuffer != 0) {
+    return !shadowMapsFailed_;
+  }
+  for (std::size_t i = 0; i < shadowMaps_.size(); ++i) {
+    ShadowMap& map = shadowMaps_[i];
+    const int size = engine::ShadowCascades::kResolution[i];
+    glGenTextures(1, &map.texture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Compared as they are sampled, with linear filtering: each lookup weighs four texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &map.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      shadowMapsFailed_ = true;  // the soft discs stand in from now on
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return !shadowMapsFailed_;
+}
+
 void GlRenderer::drawClear(int width, int height) {
   stats_ = {};
   glViewport(0, 0, width, height);
@@ -397,12 +740,25 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
   if (++frames_ % kSweepEveryFrames == 0) {
     sweep();
   }
+  GLint window = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+  const bool high = frame.quality == engine::RenderQuality::High;
+  const bool shadowed = high && frame.hasCamera && makeShadowMaps();
+  if (shadowed) {
+    drawShadowMaps(frame);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+  const bool multisampled = high && multisample_ && bindTarget(width, height);
+  if (!multisampled) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+  }
+  samplesUsed_ = multisampled ? kSamples : 1;
   glViewport(0, 0, width, height);
   glDisable(GL_CULL_FACE);
   glClearColor(frame.skyHorizon.r, frame.skyHorizon.g, frame.skyHorizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (frame.hasCamera) {
-    drawScene(frame);
+    drawScene(frame, shadowed);
   } else {
     drawSky(frame);
   }
@@ -411,6 +767,12 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
   }
   if (!frame.indicator.empty()) {
     drawGui(frame.indicator, width, height);
+  }
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(window));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
   }
 }
 
@@ -443,17 +805,9 @@ void GlRenderer::drawSky(const engine::RenderFrame& frame) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawMesh(const GpuMesh& mesh) {
-  glBindVertexArray(mesh.vao);
-  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++stats_.drawCalls;
-  stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3);
-}
-
-void GlRenderer::useMeshProgram(const engine::RenderFrame& frame, MeshMode mode) {
-  current_ = &meshPrograms_[static_cast<std::size_t>(mode)];
-  current_->program->use();
-  const GlProgram& p = *current_->program;
+const GlProgram& GlRenderer::useMeshProgram(const engine::RenderFrame& frame, Shader shader) {
+  const GlProgram& p = program(shader);
+  p.use();
   setMatrix(p.uniform("uViewProjection"), frame.projection * frame.view);
   glUniform3f(p.uniform("uLightDirection"), frame.lightDirection.x, frame.lightDirection.y,
               frame.lightDirection.z);
@@ -465,82 +819,323 @@ void GlRenderer::useMeshProgram(const engine::RenderFrame& frame, MeshMode mode)
   setColor3(p.uniform("uFogColor"), frame.fogColor);
   glUniform2f(p.uniform("uFogRange"), frame.fogStart, frame.fogEnd);
   glUniform1i(p.uniform("uTexture"), 0);
+  glUniform1i(p.uniform("uDetail"), kDetailUnit);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, repeatSampler_);
-}
-
-void GlRenderer::drawItem(const engine::RenderFrame::Item& item) {
-  const ItemUniforms& u = current_->item;
-  setMatrix(u.model, item.model);
-  setNormalMatrix(u.normalMatrix, item.model);
-  glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1i(u.textured, item.texture ? 1 : 0);
-  if (item.texture) {
-    glBindTexture(GL_TEXTURE_2D, textureFor(item.texture));
+  if (shader == Shader::ShadedModel || shader == Shader::ShadedGround ||
+      shader == Shader::ShadedGrass) {
+    setSunUniforms(p, frame);
   }
-  drawMesh(meshFor(item.mesh));
+  return p;
 }
 
-void GlRenderer::drawScene(const engine::RenderFrame& frame) {
+void GlRenderer::setSunUniforms(const GlProgram& p, const engine::RenderFrame& frame) {
+  setMatrix(p.uniform("uSunNear"), frame.sunShadow[0].viewProjection);
+  setMatrix(p.uniform("uSunFar"), frame.sunShadow[1].viewProjection);
+  glUniform2f(p.uniform("uSunTexel"), frame.sunShadow[0].texelMetres,
+              frame.sunShadow[1].texelMetres);
+  glUniform2f(p.uniform("uShadowStep"),
+              1.0f / static_cast<float>(engine::ShadowCascades::kResolution[0]),
+              1.0f / static_cast<float>(engine::ShadowCascades::kResolution[1]));
+  for (std::size_t i = 0; i < shadowMaps_.size(); ++i) {
+    const auto unit = kShadowUnit + static_cast<GLint>(i);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindSampler(static_cast<GLuint>(unit), 0);
+    glBindTexture(GL_TEXTURE_2D, shadowMaps_[i].texture);
+  }
+  glUniform1i(p.uniform("uShadowNear"), kShadowUnit);
+  glUniform1i(p.uniform("uShadowFar"), kShadowUnit + 1);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+template <typename Take>
+void GlRenderer::batchItems(const engine::RenderFrame& frame, const engine::Matrix4& viewProjection,
+                            bool byTexture, Take take) {
+  const engine::Frustum frustum(viewProjection);
+  sorted_.clear();
+  for (std::size_t i = 0; i < frame.items.size(); ++i) {
+    const engine::RenderFrame::Item& item = frame.items[i];
+    if (!item.mesh || !take(item)) {
+      continue;
+    }
+    const engine::Frustum::Box box =
+        engine::Frustum::worldBox(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model);
+    if (!frustum.intersects(box)) {
+      continue;
+    }
+    const engine::Vector3 centre = (box.min + box.max) * 0.5f;
+    sorted_.push_back({item.mesh.get(), byTexture ? item.texture.get() : nullptr,
+                       (centre - frame.cameraPosition).sqrMagnitude(), i});
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.mesh != b.mesh) {
+      return std::less<>()(a.mesh, b.mesh);
+    }
+    if (a.texture != b.texture) {
+      return std::less<>()(a.texture, b.texture);
+    }
+    return a.distance < b.distance;
+  });
+  batches_.clear();
+  instances_.clear();
+  for (std::size_t i = 0; i < sorted_.size(); ++i) {
+    const engine::RenderFrame::Item& item = frame.items[sorted_[i].item];
+    if (i == 0 || sorted_[i].mesh != sorted_[i - 1].mesh ||
+        sorted_[i].texture != sorted_[i - 1].texture) {
+      batches_.push_back({item.mesh, byTexture ? item.texture : nullptr, instances_.size(), 0,
+                          sorted_[i].distance});
+    }
+    instances_.push_back(instanceOf(item.model, item.color));
+    ++batches_.back().count;
+  }
+  // Nearest first, so that what stands behind is not shaded.
+  std::sort(batches_.begin(), batches_.end(),
+            [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+}
+
+void GlRenderer::addSingle(const std::shared_ptr<const engine::Mesh>& mesh,
+                           const std::shared_ptr<const engine::Texture>& texture,
+                           const engine::Matrix4& model, engine::Color color) {
+  batches_.push_back({mesh, texture, instances_.size(), 1, 0.0f});
+  instances_.push_back(instanceOf(model, color));
+}
+
+void GlRenderer::uploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::drawBatch(const Batch& batch, bool shadowPass) {
+  const GpuMesh& mesh = meshFor(batch.mesh);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // The instance attributes start at the batch's first instance (OpenGL ES 3.0 has no base
+  // instance to draw from).
+  const std::size_t base = batch.first * sizeof(Instance);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                          attributeOffset(base + offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) {
+    attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+  }
+  attribute(10, 4, offsetof(Instance, color));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(batch.count));
+  const std::size_t triangles = static_cast<std::size_t>(mesh.indexCount / 3) * batch.count;
+  if (shadowPass) {
+    ++stats_.shadowDrawCalls;
+  } else {
+    ++stats_.drawCalls;
+    stats_.triangles += triangles;
+  }
+}
+
+void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  useMeshProgram(frame, MeshMode::Model);
-
-  // Opaque models nearest first, then the ground, so that hidden ground is not shaded.
-  order_.clear();
-  for (std::size_t i = 0; i < frame.items.size(); ++i) {
-    const engine::RenderFrame::Item& item = frame.items[i];
-    if (item.mesh && item.color.a >= 0.999f) {
-      const engine::Vector3 centre = item.model.transformPoint({});
-      order_.push_back({(centre - frame.cameraPosition).sqrMagnitude(), i});
+  glDisable(GL_CULL_FACE);
+  // Depth pushed away from the sun by the slope, against acne on surfaces facing it.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  const GlProgram& p = program(Shader::Depth);
+  p.use();
+  for (std::size_t i = 0; i < shadowMaps_.size(); ++i) {
+    const int size = engine::ShadowCascades::kResolution[i];
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMaps_[i].framebuffer);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const engine::Matrix4& viewProjection = frame.sunShadow[i].viewProjection;
+    // What is smaller than a few of the map's texels throws no shadow worth drawing into it.
+    const float smallest = 3.0f * frame.sunShadow[i].texelMetres;
+    batchItems(frame, viewProjection, false, [smallest](const engine::RenderFrame::Item& item) {
+      if (!item.castShadow || item.color.a < 0.999f) {
+        return false;
+      }
+      const engine::Frustum::Box box =
+          engine::Frustum::worldBox(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model);
+      const engine::Vector3 extent = box.max - box.min;
+      return std::max({extent.x, extent.y, extent.z}) >= smallest;
+    });
+    uploadInstances();
+    setMatrix(p.uniform("uViewProjection"), viewProjection);
+    for (const Batch& batch : batches_) {
+      drawBatch(batch, true);
     }
   }
-  std::sort(order_.begin(), order_.end());
-  for (const auto& [distance, index] : order_) {
-    drawItem(frame.items[index]);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::drawScene(const engine::RenderFrame& frame, bool shadowed) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  // Every instance of the frame goes up at once: the opaque models, nearest first, then the
+  // ground (so that hidden ground is not shaded), the soft shadows and the see-through models.
+  batchItems(frame, frame.projection * frame.view, true,
+             [](const engine::RenderFrame::Item& item) { return item.color.a >= 0.999f; });
+  const std::size_t opaque = batches_.size();
+  if (frame.ground) {
+    addSingle(frame.ground->mesh, frame.ground->texture, frame.ground->model,
+              engine::Color::white());
+  }
+  const std::size_t shadowsFrom = batches_.size();
+  if (!shadowed && !frame.shadows.empty()) {
+    // Every soft shadow in one call.
+    batches_.push_back({engine::PrimitiveMesh::get(engine::PrimitiveType::Plane), nullptr,
+                        instances_.size(), frame.shadows.size(), 0.0f});
+    for (const engine::RenderFrame::Shadow& s : frame.shadows) {
+      instances_.push_back(
+          instanceOf(engine::Matrix4::trs({s.position.x, s.position.y + kShadowLift, s.position.z},
+                                          engine::Quaternion::identity(),
+                                          {2.0f * s.radius, 1.0f, 2.0f * s.radius}),
+                     {0, 0, 0, 0.55f * s.strength}));
+    }
+  }
+  const std::size_t clearFrom = batches_.size();
+  const engine::Frustum frustum(frame.projection * frame.view);
+  for (const engine::RenderFrame::Item& item : frame.items) {
+    if (item.mesh && item.color.a < 0.999f &&
+        frustum.intersects(engine::Frustum::worldBox(item.mesh->boundsMin(), item.mesh->boundsMax(),
+                                                     item.model))) {
+      addSingle(item.mesh, item.texture, item.model, item.color);
+    }
+  }
+  uploadInstances();
+
+  const GlProgram& model = useMeshProgram(frame, shadowed ? Shader::ShadedModel : Shader::Model);
+  const GLint textured = model.uniform("uTextured");
+  auto drawTextured = [&](const Batch& batch) {
+    glUniform1i(textured, batch.texture ? 1 : 0);
+    if (batch.texture) {
+      glBindTexture(GL_TEXTURE_2D, textureFor(batch.texture));
+    }
+    drawBatch(batch, false);
+  };
+  for (std::size_t i = 0; i < opaque; ++i) {
+    drawTextured(batches_[i]);
   }
   if (frame.ground) {
-    useMeshProgram(frame, MeshMode::Ground);
-    drawItem(
-        {frame.ground->mesh, frame.ground->model, engine::Color::white(), frame.ground->texture});
+    useMeshProgram(frame, shadowed ? Shader::ShadedGround : Shader::Ground);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kDetailUnit));
+    glBindSampler(static_cast<GLuint>(kDetailUnit), repeatSampler_);
+    glBindTexture(GL_TEXTURE_2D, textureFor(engine::TerrainMesh::detailTexture()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureFor(batches_[opaque].texture));
+    drawBatch(batches_[opaque], false);
+  }
+  if (frame.quality == engine::RenderQuality::High && !frame.grass.empty()) {
+    drawGrass(frame, shadowed);
   }
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (!frame.shadows.empty()) {
+  if (clearFrom > shadowsFrom) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    useMeshProgram(frame, MeshMode::Shadow);
-    const auto plane = engine::PrimitiveMesh::get(engine::PrimitiveType::Plane);
-    for (const engine::RenderFrame::Shadow& s : frame.shadows) {
-      drawItem({plane,
-                engine::Matrix4::trs({s.position.x, s.position.y + kShadowLift, s.position.z},
-                                     engine::Quaternion::identity(),
-                                     {2.0f * s.radius, 1.0f, 2.0f * s.radius}),
-                {0, 0, 0, 0.55f * s.strength},
-                nullptr});
+    useMeshProgram(frame, Shader::Blob);
+    for (std::size_t i = shadowsFrom; i < clearFrom; ++i) {
+      drawBatch(batches_[i], false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
   drawSky(frame);
+  drawWater(frame);
 
   // See-through models last, over the sky, without writing depth.
-  useMeshProgram(frame, MeshMode::Model);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  for (const engine::RenderFrame::Item& item : frame.items) {
-    if (item.mesh && item.color.a < 0.999f) {
-      drawItem(item);
+  if (batches_.size() > clearFrom) {
+    useMeshProgram(frame, Shader::Model);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = clearFrom; i < batches_.size(); ++i) {
+      drawTextured(batches_[i]);
     }
   }
   glDepthMask(GL_TRUE);
   glBindSampler(0, 0);
+  glBindSampler(static_cast<GLuint>(kDetailUnit), 0);
 }
 
+void GlRenderer::drawWater(const engine::RenderFrame& frame) {
+  if (frame.water.empty()) {
+    return;
+  }
+  const GlProgram& p = program(Shader::Water);
+  p.use();
+  setMatrix(p.uniform("uViewProjection"), frame.projection * frame.view);
+  glUniform1f(p.uniform("uTime"), static_cast<float>(std::fmod(frame.time, 3600.0)));
+  setColor3(p.uniform("uTop"), frame.skyTop);
+  setColor3(p.uniform("uHorizon"), frame.skyHorizon);
+  glUniform3f(p.uniform("uLightDirection"), frame.lightDirection.x, frame.lightDirection.y,
+              frame.lightDirection.z);
+  setColor3(p.uniform("uLightColor"), frame.lightColor);
+  setColor3(p.uniform("uAmbient"), frame.ambient);
+  glUniform3f(p.uniform("uCamera"), frame.cameraPosition.x, frame.cameraPosition.y,
+              frame.cameraPosition.z);
+  glUniform1i(p.uniform("uFog"), frame.fog ? 1 : 0);
+  setColor3(p.uniform("uFogColor"), frame.fogColor);
+  glUniform2f(p.uniform("uFogRange"), frame.fogStart, frame.fogEnd);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const engine::RenderFrame::Water& w : frame.water) {
+    setColor3(p.uniform("uDeep"), w.deep);
+    const GpuMesh& mesh = meshFor(w.mesh);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3);
+  }
+}
+
+void GlRenderer::drawGrass(const engine::RenderFrame& frame, bool shadowed) {
+  grassInstances_.clear();
+  const engine::Frustum frustum(frame.projection * frame.view);
+  for (const engine::GrassField::Tuft& t : frame.grass) {
+    const engine::Vector3 reach{0.6f * t.scale, 0.6f * t.scale, 0.6f * t.scale};
+    if (frustum.intersects({t.position - reach, t.position + reach})) {
+      grassInstances_.push_back(
+          {t.position.x, t.position.y, t.position.z, t.angle, t.scale, t.shade});
+    }
+  }
+  if (grassInstances_.empty()) {
+    return;
+  }
+  const GlProgram& p = useMeshProgram(frame, shadowed ? Shader::ShadedGrass : Shader::Grass);
+  glUniform1f(p.uniform("uTime"), static_cast<float>(std::fmod(frame.time, 3600.0)));
+  glUniform1f(p.uniform("uReach"), engine::GrassField::kReach);
+  const GpuMesh& mesh = meshFor(engine::GrassField::tuftMesh());
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, grassVbo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(grassInstances_.size() * sizeof(GrassInstance)),
+               grassInstances_.data(), GL_STREAM_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(GrassInstance));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glVertexAttribDivisor(3, 1);
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, attributeOffset(4 * sizeof(float)));
+  glVertexAttribDivisor(4, 1);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(grassInstances_.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3) * grassInstances_.size();
+}
 void GlRenderer::flushGui(GLuint texture, bool text, bool blend) {
   if (guiVertices_.empty()) {
     return;
