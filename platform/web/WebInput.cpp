@@ -54,6 +54,8 @@ WebInput::WebInput(engine::World& world, const char* canvas) : world_(world), ca
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebInput::onKey);
   emscripten_set_visibilitychange_callback(this, true, &WebInput::onVisibility);
   stagbow_web_no_context_menu(c);
+  // Before the first scene loads: the start scene's internet gate asks at once.
+  readReachability();
 }
 
 WebInput::~WebInput() {
@@ -195,6 +197,10 @@ void WebInput::beginFrame() {
   mouseMotion_ = {};
   setAxisOnChange("Fire1", held_.count("F1") ? 1.0f : 0.0f);
   setAxisOnChange("Fire2", held_.count("F2") ? 1.0f : 0.0f);
+  readReachability();
+}
+
+void WebInput::readReachability() {
   world_.device().setReachability(stagbow_web_online() != 0
                                       ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                       : engine::NetworkReachability::NotReachable);

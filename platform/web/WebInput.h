@@ -45,6 +45,7 @@ class WebInput {
   engine::Vector2 toScreen(double x, double y) const;
   int touchIdFor(long identifier);
   void setAxisOnChange(const char* name, float value);
+  void readReachability();
 
   engine::World& world_;
   std::string canvas_;
