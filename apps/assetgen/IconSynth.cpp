@@ -38,7 +38,9 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
 }
 
 // Coverage of a shape at signed distance d (negative inside), over a pixel of width w.
-float cover(float d, float w) { return std::clamp(0.5f - d / w, 0.0f, 1.0f); }
+float cover(float d, float w) {
+  return std::clamp(0.5f - d / w, 0.0f, 1.0f);
+}
 
 void blend(Colour& out, const Colour& c, float alpha) {
   out.r += (c.r - out.r) * alpha;
@@ -65,7 +67,8 @@ void paintMark(Colour& out, float x, float y, float w) {
                                 segmentDistance(x, y, tipX, -tipY, kNockX, 0.0f));
   blend(out, kString, cover(string - 0.018f, w));
   blend(out, kWood, cover(bowDistance(x, y), w));
-  blend(out, kString, cover(segmentDistance(x, y, kNockX - 0.1f, 0.0f, kTipX - 0.15f, 0.0f) - 0.028f, w));
+  blend(out, kString,
+        cover(segmentDistance(x, y, kNockX - 0.1f, 0.0f, kTipX - 0.15f, 0.0f) - 0.028f, w));
   // The head: a triangle whose point is the arrow's tip.
   const float head = std::max({x - kTipX, std::abs(y) * 2.2f - (kTipX - x), kTipX - 0.22f - x});
   blend(out, kHead, cover(head / 1.2f, w));
