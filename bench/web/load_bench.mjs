@@ -174,12 +174,12 @@ try {
 } finally {
   await browser.close();
 }
-const mb = (b) => (b / 1e6).toFixed(2);
+const mb = (b) => (b >= 1e5 ? `${(b / 1e6).toFixed(2)} MB` : `${(b / 1e3).toFixed(1)} kB`);
 for (const [name, r] of results) {
   for (const kind of ["cold", "warm"]) {
     const ms = r[kind].map((x) => x.ms);
     const bytes = r[kind].map((x) => x.bytes);
-    console.log(`${name} ${kind}: ${mb(quantile(bytes, 0.5))} MB over the network, first frame after ${(quantile(ms, 0.5) / 1000).toFixed(2)} s (median of ${ms.length}: ${ms.map((m) => (m / 1000).toFixed(2)).join(" ")})`);
+    console.log(`${name} ${kind}: ${mb(quantile(bytes, 0.5))} over the network, first frame after ${(quantile(ms, 0.5) / 1000).toFixed(2)} s (median of ${ms.length}: ${ms.map((m) => (m / 1000).toFixed(2)).join(" ")})`);
   }
   if (frames) {
     for (const kind of ["menu", "level"]) {
