@@ -63,6 +63,10 @@ self.addEventListener("fetch", (event) => {
   if (!Object.hasOwn(build.files, name)) return;
   event.respondWith((async () => {
     const cached = await caches.open(cacheName).then((cache) => cache.match(name));
-    return cached || fetch(request);
+    if (!cached) return fetch(request);
+    // Tells the page which build answered, so that a page of another build never runs it.
+    const headers = new Headers(cached.headers);
+    headers.set("X-Stagbow-Build", build.id);
+    return new Response(await cached.blob(), { status: cached.status, headers });
   })());
 });

@@ -200,17 +200,26 @@ try {
         `the refused build leaves the old cache alone (${await pageCaches(page)})`);
   await stopServer(server);
 
-  // A complete new build is fetched whole while the old one plays; at the next start it takes
-  // over, the old cache is deleted and the page runs the new build.
+  // A complete new build is fetched whole while the old one plays, then takes over, deletes the
+  // old cache, and the next start runs it.
   const newId = "00000000000000aa";
   const next = copyWithId(newId);
   copies.push(next);
   server = await startServer(next, port);
   check(await updateOutcome(page) === "installed", "a complete new build installs beside the running one");
+  // The running page lets it take over; the old build's cache goes.
+  const tookOver = await page.waitForFunction(async (id) => (await caches.keys()).join() === `stagbow-${id}`,
+                                              { timeout: 30000, polling: 200 }, newId).then(() => true, () => false);
+  check(tookOver && await page.evaluate(() => window.stagbowStarted === true),
+        "the complete new build takes over while the old one plays on");
   await page.reload();
-  check(await page.waitForFunction((id) => window.stagbowBuild.id === id && window.stagbowStarted === true,
-                                   { timeout: 90000 }, newId).then(() => true, () => false),
-        "at the next start the page runs the new build");
+  // Asked afresh until it answers: a page may load itself again on the way.
+  let running = null;
+  for (const end = Date.now() + 90000; Date.now() < end && running !== newId; await sleep(250)) {
+    running = await page.evaluate(() => (window.stagbowStarted === true ? window.stagbowBuild.id : null))
+      .catch(() => null);
+  }
+  check(running === newId, `at the next start the page runs the new build (${running})`);
   check(JSON.stringify(await pageCaches(page)) === JSON.stringify([`stagbow-${newId}`]),
         `the new build's cache replaced the old one (${await pageCaches(page)})`);
   await page.close();
