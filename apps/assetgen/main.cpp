@@ -1,11 +1,12 @@
 // Writes the game's generated models, clips, sounds, textures and
 // terrains into the folder given (its assets/ and resources/), which the program reads beside the
-// content folder's own.
+// content folder's own, and the browser build's home-screen icons (its icons/).
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "apps/assetgen/ClipSynth.h"
+#include "apps/assetgen/IconSynth.h"
 #include "apps/assetgen/Lettering.h"
 #include "apps/assetgen/ModelSynth.h"
 #include "apps/assetgen/SoundSynth.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
       !SoundSynth::writeAll(out / "assets" / "sounds", error) ||
       !TextureSynth::write(TextureSynth::assets(*lettering), out / "assets" / "ui", error) ||
       !TextureSynth::write(TextureSynth::resources(), out / "resources", error) ||
-      !TerrainSynth::writeAll(out / "assets" / "terrains", error)) {
+      !TerrainSynth::writeAll(out / "assets" / "terrains", error) ||
+      !TextureSynth::write(IconSynth::icons(), out / "icons", error)) {
     std::cerr << "stagbow_assetgen: " << error << "\n";
     return 1;
   }

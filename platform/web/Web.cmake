@@ -1,5 +1,7 @@
-# The browser build's program: build/web/index.html with its .js, .wasm and the content as a
-# preloaded .data file. Included by CMakeLists.txt when building with emscripten.
+# The browser build's program: index.html with its .js, .wasm and the content as a preloaded
+# .data file, linked into build/web-cmake/page/; scripts/web makes build/web/ of them (with the
+# manifest, icons, service worker and compressed copies). Included by CMakeLists.txt when
+# building with emscripten.
 
 # The models, clips, sounds, textures and terrains that are made from code: scripts/web makes
 # them with the desktop build's generator and passes their folder (its stamp marks a new set).
@@ -8,7 +10,7 @@ if(NOT EXISTS "${STAGBOW_WEB_GENERATED}/stamp")
   message(FATAL_ERROR "STAGBOW_WEB_GENERATED has no generated assets; build with scripts/web")
 endif()
 
-set(STAGBOW_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
+set(STAGBOW_WEB_OUT ${CMAKE_BINARY_DIR}/page)
 # The page's own parts (platform/web/) and the program's web main beside the bootstrap that every
 # program shares.
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
@@ -29,6 +31,9 @@ target_link_options(stagbow_web PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${STAGBOW_WEB_GENERATED}@/generated"
+  # Only what the game reads: not the desktop's input scripts nor the page's icons.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/scripts"
+  "SHELL:--exclude-file ${STAGBOW_WEB_GENERATED}/icons"
   "SHELL:--preload-file ${web_font}@${web_font}")
 # The .data file is written by the link: a changed, added or removed content file, a new set of
 # generated assets or another shell page links again.

@@ -54,6 +54,8 @@ WebInput::WebInput(engine::World& world, const char* canvas) : world_(world), ca
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebInput::onKey);
   emscripten_set_visibilitychange_callback(this, true, &WebInput::onVisibility);
   stagbow_web_no_context_menu(c);
+  // Before the first scene loads: the start scene's internet gate asks at once.
+  readReachability();
 }
 
 WebInput::~WebInput() {
@@ -167,6 +169,10 @@ EM_BOOL WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, vo
 
 void WebInput::beginFrame() {
   bindings_.beginFrame(world_);
+  readReachability();
+}
+
+void WebInput::readReachability() {
   world_.device().setReachability(stagbow_web_online() != 0
                                       ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                       : engine::NetworkReachability::NotReachable);

@@ -42,6 +42,7 @@ class WebInput {
   static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   engine::Vector2 toScreen(double x, double y) const;
   int touchIdFor(long identifier);
+  void readReachability();
 
   engine::World& world_;
   std::string canvas_;

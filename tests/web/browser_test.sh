@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web version and plays it in headless Chromium (tests/web/browser_test.mjs), then
-# checks its sound and ads there (tests/web/sound_ads_test.mjs).
+# checks its sound and ads there (tests/web/sound_ads_test.mjs) and the installed game: manifest,
+# service worker, offline start, new builds, loading screen (tests/web/app_test.mjs).
 # Skipped (exit 77) where Debian's chromium is not installed.
 # puppeteer-core, which drives it, is installed from the npm registry once per user and
 # package.json into ${XDG_CACHE_HOME:-~/.cache}/stagbow/, and a fresh clone reuses it.
@@ -45,4 +46,7 @@ node "$out/browser_test.mjs" "$PWD/build/web" "$chromium" "$PWD/$out/screenshot.
 # Sound and ads, under a phone's autoplay policy.
 mkdir -p "$out/sound-ads"
 node "$out/sound_ads_test.mjs" "$PWD/build/web" "$chromium" "$PWD/$out/sound-ads" || status=$?
+# The installed game, served by the project's own server.
+mkdir -p "$out/app"
+node "$out/app_test.mjs" "$PWD/build/web" "$chromium" "$PWD/scripts/web-server" "$PWD/$out/app" || status=$?
 exit "$status"

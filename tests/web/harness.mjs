@@ -4,15 +4,16 @@ import http from "node:http";
 import path from "node:path";
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
+                ".data": "application/octet-stream", ".webmanifest": "application/manifest+json",
+                ".png": "image/png" };
 
-// Serves WEB_DIR's files by name on a free port of 127.0.0.1; resolves to the server and the
-// page's address.
+// Serves WEB_DIR's files by their path in it on a free port of 127.0.0.1; resolves to the server
+// and the page's address.
 export async function serve(webDir) {
   const server = http.createServer((req, res) => {
-    const name = path.basename(new URL(req.url, "http://localhost").pathname) || "index.html";
-    const file = path.join(webDir, name);
-    if (!fs.existsSync(file)) { console.log(`not served: ${req.url}`); res.writeHead(404); res.end(); return; }
+    const name = decodeURIComponent(new URL(req.url, "http://localhost").pathname).slice(1) || "index.html";
+    const file = path.join(webDir, path.normalize(name));
+    if (!file.startsWith(webDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) { console.log(`not served: ${req.url}`); res.writeHead(404); res.end(); return; }
     res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
     fs.createReadStream(file).pipe(res);
   });
