@@ -57,5 +57,6 @@ class RadarSystem : public engine::Behaviour {
   engine::Vector2 navPosition(engine::Vector3 p, engine::Vector3 q) const;
   void keepClearOfBanners(int W, int H);
 
-  engine::Vector2 inposition;  // the top-left corner, recomputed every frame
+  engine::Vector2 inposition;               // the top-left corner, recomputed every frame
+  std::vector<engine::Vector3> positions_;  // scratch: the positions of the tag being drawn
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,6 +49,11 @@ class SceneObject : public Tracked {
   }
   // Activating an object whose behaviours never ran their on-load hook runs it now.
   void setActive(bool active);
+
+  // The world positions of many objects, in their order, into positions (cleared first). Among
+  // many objects out of the cache, the transforms a few places ahead are asked for, so that
+  // their reads overlap instead of waiting for one at a time.
+  static void positionsOf(std::span<SceneObject* const> objects, std::vector<Vector3>& positions);
 
   bool keptAcrossLoads() const { return kept_; }
   // Slash-separated names from the root, for messages: "Player/CameraPivot".
@@ -127,6 +133,7 @@ T& SceneObject::addComponent(Args&&... args) {
   }
   owner = outer;
   ComponentType& type = componentTypeOf<T>();
+  type.setSize(sizeof(T));
   if constexpr (std::is_base_of_v<Behaviour, T>) {
     type.setCallbacks(Behaviour::overridden<T>());
   }

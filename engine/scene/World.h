@@ -210,10 +210,12 @@ class World {
   void deliverDeviceNotices();
   void runSetUps();
   void runSteps();
-  // Calls readAhead(hop) of the stepper at `at` when there is one and it is due a step.
+  // Asks for what the stepper at `at` will read, when there is one due a step that holds
+  // references: hop 0 its own fields, hop 1 its references' handles and targets, hop 2 what
+  // those targets' uses read next (a transform's pose).
   void readAheadOf(std::size_t at, std::size_t count, int hop) const;
-  // How many steppers ahead of the one stepping runSteps asks for a behaviour's own memory,
-  // and calls its readAhead with hops 0, 1 and 2.
+  // How many steppers ahead of the one stepping runSteps asks for a behaviour's base fields,
+  // and reads ahead with hops 0, 1 and 2.
   static constexpr std::size_t kAskForBehaviour = 16;
   static constexpr std::size_t kReadAheadHops = 3;
   static constexpr std::size_t kHopDistance = 4;
@@ -242,7 +244,8 @@ class World {
   std::vector<Behaviour*> steppers_;
   std::vector<Behaviour*> afterSteppers_;
   std::vector<Behaviour*> guiPassers_;
-  // Of steppers_, how many override readAhead: without any, runSteps reads nothing ahead.
+  // Of steppers_, how many hold references (Ref fields): without any, runSteps reads nothing
+  // ahead.
   std::size_t readersAhead_ = 0;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
   mutable std::vector<void*> systemsByType_;                  // found systems, by class
