@@ -57,6 +57,8 @@ void MarineTroopHitDownToRun::describe(engine::ComponentTypeBuilder<MarineTroopH
       .field("localSpeed", &M::localSpeed)
       .field("isDrawBloodTexture", &M::isDrawBloodTexture)
       .field("damage", &M::damage)
+      .reference(&M::modelAnimation_)
+      .reference(&M::body_)
       .operation("Attack", &M::Attack)
       .operation("SoliderHitPlayer", &M::SoliderHitPlayer)
       .operation("ReloadAnimStop", &M::ReloadAnimStop);

@@ -13,7 +13,6 @@ namespace engine {
 template <class T>
 class Ref {
  public:
-  using Target = T;
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a pointer
   Ref(T* target)          // NOLINT(google-explicit-constructor)

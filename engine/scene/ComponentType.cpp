@@ -43,14 +43,6 @@ Transform* transformOf(SceneObject* o) {
   return o ? &o->transform() : nullptr;
 }
 
-void poseAhead(const Transform& t) noexcept {
-  t.prefetchPose();
-}
-
-void poseAhead(const SceneObject& o) noexcept {
-  o.transform().prefetchPose();
-}
-
 }  // namespace field_detail
 
 }  // namespace engine

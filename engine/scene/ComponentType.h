@@ -233,22 +233,32 @@ void readValue(FieldReader& r, V& v) {
   }
 }
 
-// What a use of a referenced transform or object reads next: the transform's world pose.
-void poseAhead(const Transform& t) noexcept;
-void poseAhead(const SceneObject& o) noexcept;
+// A class that knows what a use of it reads offers prefetchForUse(hop): hop 1 asks for what
+// a use reads first, computing addresses only (the target may be dead); hop 2, called on a
+// live target, asks for what those lines point at.
+template <class U>
+concept ReadsAheadForUse = requires(const U& u) {
+  u.prefetchForUse(1);
+};
 
 template <class U>
 void refAhead(const void* place, int hop) noexcept {
+  // Complete wherever a field of it is described, so every instance reads ahead alike.
+  static_assert(sizeof(U) > 0);
   const Ref<U>& ref = *static_cast<const Ref<U>*>(place);
   if (hop <= 1) {
     if (const U* target = ref.prefetchHandle()) {
-      __builtin_prefetch(target);
+      if constexpr (ReadsAheadForUse<U>) {
+        target->prefetchForUse(1);
+      } else {
+        __builtin_prefetch(target);
+      }
     }
     return;
   }
-  if constexpr (std::is_same_v<U, Transform> || std::is_same_v<U, SceneObject>) {
+  if constexpr (ReadsAheadForUse<U>) {
     if (const U* target = ref.tryGet()) {
-      poseAhead(*target);
+      target->prefetchForUse(2);
     }
   }
 }
@@ -288,11 +298,15 @@ class ComponentTypeBuilder {
       });
     }
     if constexpr (field_detail::IsRef<V>::value) {
-      type_.addReference({[member](const Component& c) -> const void* {
-                            return &(static_cast<const T&>(c).*member);
-                          },
-                          &field_detail::refAhead<typename V::Target>});
+      addReference(member);
     }
+    return *this;
+  }
+  // A Ref the class keeps for itself rather than one content sets (a component it found, say):
+  // the step loop reads ahead through it as through a Ref field.
+  template <class U>
+  ComponentTypeBuilder& reference(Ref<U> T::*member) {
+    addReference(member);
     return *this;
   }
   // An enumeration written by name in content, in the order of the enum's values.
@@ -341,6 +355,14 @@ class ComponentTypeBuilder {
   ComponentType& type() { return type_; }
 
  private:
+  template <class U>
+  void addReference(Ref<U> T::*member) {
+    type_.addReference({[member](const Component& c) -> const void* {
+                          return &(static_cast<const T&>(c).*member);
+                        },
+                        &field_detail::refAhead<U>});
+  }
+
   ComponentType& type_;
 };
 

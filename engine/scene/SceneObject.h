@@ -50,6 +50,16 @@ class SceneObject : public Tracked {
   // Activating an object whose behaviours never ran their on-load hook runs it now.
   void setActive(bool active);
 
+  // For read-ahead through a Ref (ComponentType.h): the first line, the active flags and the
+  // transform's pose.
+  void prefetchForUse(int hop) const noexcept {
+    if (hop == 1) {
+      __builtin_prefetch(this);
+      __builtin_prefetch(&activeRead_);
+      transform_.prefetchForUse(1);
+    }
+  }
+
   // The world positions of many objects, in their order, into positions (cleared first). Among
   // many objects out of the cache, the transforms a few places ahead are asked for, so that
   // their reads overlap instead of waiting for one at a time.

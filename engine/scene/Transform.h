@@ -173,6 +173,13 @@ class Transform : public Tracked {
     __builtin_prefetch(&stale_);
     __builtin_prefetch(&worldRotation_);
   }
+  // For read-ahead through a Ref (ComponentType.h): the first line and the pose.
+  void prefetchForUse(int hop) const noexcept {
+    if (hop == 1) {
+      __builtin_prefetch(this);
+      prefetchPose();
+    }
+  }
   Vector3 inverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
 
  private:

@@ -65,12 +65,14 @@ class Reader : public Behaviour {
         .field("pose", &Reader::pose)
         .field("speed", &Reader::speed)
         .field("mark", &Reader::mark)
-        .field("peer", &Reader::peer);
+        .field("peer", &Reader::peer)
+        .reference(&Reader::found);
   }
   engine::Ref<engine::Transform> pose;
   float speed = 0;
   engine::Ref<SceneObject> mark;
   engine::Ref<Reader> peer;
+  engine::Ref<Counted> found;  // kept for itself: no content field
   std::vector<std::string>* events = nullptr;
   std::function<void()> onStep;
   void step() override {
@@ -344,16 +346,19 @@ TEST_F(WorldListsTest, AComponentTypeKnowsItsSizeAndWhereItsReferencesLie) {
   const engine::ComponentType& type = r.type();
   EXPECT_EQ(type.size(), sizeof(Reader));
   ASSERT_TRUE(type.hasReferences());
-  // The Ref fields in the order described; the float between them is no reference.
+  // The Ref fields and the kept reference in the order described; the float between them is
+  // no reference, and only the fields are content's.
   const auto* base = reinterpret_cast<const char*>(static_cast<const engine::Component*>(&r));
+  const auto offsetOf = [base](const void* field) {
+    return static_cast<std::size_t>(static_cast<const char*>(field) - base);
+  };
   std::vector<std::size_t> offsets;
   for (const engine::ComponentType::ReferencePlace& p : type.referencePlaces(r)) {
     offsets.push_back(p.offset);
   }
-  EXPECT_EQ(offsets, (std::vector<std::size_t>{
-                         static_cast<std::size_t>(reinterpret_cast<const char*>(&r.pose) - base),
-                         static_cast<std::size_t>(reinterpret_cast<const char*>(&r.mark) - base),
-                         static_cast<std::size_t>(reinterpret_cast<const char*>(&r.peer) - base)}));
+  EXPECT_EQ(offsets, (std::vector<std::size_t>{offsetOf(&r.pose), offsetOf(&r.mark),
+                                               offsetOf(&r.peer), offsetOf(&r.found)}));
+  EXPECT_EQ(type.findField("found"), nullptr);
   EXPECT_FALSE(engine::componentTypeOf<Counted>().hasReferences());
 }
 
