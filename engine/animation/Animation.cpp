@@ -161,8 +161,8 @@ void Animation::prefetchEnabledStates() const {
   }
 }
 
-void Animation::prefetchForUse(int hop) const noexcept {
-  if (hop == 1) {
+void Animation::prefetchForUse(int stage) const noexcept {
+  if (stage == 0) {
     prefetchLines(this, &enabledLow_);
     return;
   }

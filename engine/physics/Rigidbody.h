@@ -68,8 +68,8 @@ class Rigidbody : public Component {
   void moveRotation(Quaternion target);
 
   // For read-ahead through a Ref (ComponentType.h): the whole body.
-  void prefetchForUse(int hop) const noexcept {
-    if (hop == 1) {
+  void prefetchForUse(int stage) const noexcept {
+    if (stage == 0) {
       prefetchObject(this);
     }
   }

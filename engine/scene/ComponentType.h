@@ -42,7 +42,7 @@ class ComponentType {
   enum Callback : unsigned { kStep = 1u, kAfterStep = 2u, kGuiPass = 4u };
   // A field holding a Ref, for the step loop's read-ahead (World.h): `place` finds it in a
   // component of this type, `ahead` asks for what it points at (hop 1: the handle's slot and
-  // the target's first line; hop 2: what a use of that target reads next). A hint only.
+  // the target's first line; hops 2 and 3, for a live target, what a use of it reads). A hint.
   using ReadAhead = void (*)(const void* ref, int hop) noexcept;
   struct Reference {
     std::function<const void*(const Component&)> place;
@@ -233,12 +233,11 @@ void readValue(FieldReader& r, V& v) {
   }
 }
 
-// A class that knows what a use of it reads offers prefetchForUse(hop): hop 1 asks for what
-// a use reads first, computing addresses only (the target may be dead); hop 2, called on a
-// live target, asks for what those lines point at.
+// A class that knows what a use of it reads offers prefetchForUse(stage), called on a live
+// object only: stage 0 asks for what a use reads, stage 1 for what those lines point at.
 template <class U>
 concept ReadsAheadForUse = requires(const U& u) {
-  u.prefetchForUse(1);
+  u.prefetchForUse(0);
 };
 
 template <class U>
@@ -247,18 +246,15 @@ void refAhead(const void* place, int hop) noexcept {
   static_assert(sizeof(U) > 0);
   const Ref<U>& ref = *static_cast<const Ref<U>*>(place);
   if (hop <= 1) {
-    if (const U* target = ref.prefetchHandle()) {
-      if constexpr (ReadsAheadForUse<U>) {
-        target->prefetchForUse(1);
-      } else {
-        __builtin_prefetch(target);
-      }
+    // The target may be gone: only its address is used.
+    if (const void* target = ref.prefetchHandle()) {
+      __builtin_prefetch(target);
     }
     return;
   }
   if constexpr (ReadsAheadForUse<U>) {
     if (const U* target = ref.tryGet()) {
-      target->prefetchForUse(2);
+      target->prefetchForUse(hop - 2);
     }
   }
 }

@@ -50,13 +50,11 @@ class SceneObject : public Tracked {
   // Activating an object whose behaviours never ran their on-load hook runs it now.
   void setActive(bool active);
 
-  // For read-ahead through a Ref (ComponentType.h): the first line, the active flags and the
-  // transform's pose.
-  void prefetchForUse(int hop) const noexcept {
-    if (hop == 1) {
-      __builtin_prefetch(this);
+  // For read-ahead through a Ref (ComponentType.h): the active flags and the transform's pose.
+  void prefetchForUse(int stage) const noexcept {
+    if (stage == 0) {
       __builtin_prefetch(&activeRead_);
-      transform_.prefetchForUse(1);
+      transform_.prefetchPose();
     }
   }
 

@@ -173,10 +173,9 @@ class Transform : public Tracked {
     __builtin_prefetch(&stale_);
     __builtin_prefetch(&worldRotation_);
   }
-  // For read-ahead through a Ref (ComponentType.h): the first line and the pose.
-  void prefetchForUse(int hop) const noexcept {
-    if (hop == 1) {
-      __builtin_prefetch(this);
+  // For read-ahead through a Ref (ComponentType.h): the pose.
+  void prefetchForUse(int stage) const noexcept {
+    if (stage == 0) {
       prefetchPose();
     }
   }

@@ -211,13 +211,13 @@ class World {
   void runSetUps();
   void runSteps();
   // Asks for what the stepper at `at` will read, when there is one due a step that holds
-  // references: hop 0 its own fields, hop 1 its references' handles and targets, hop 2 what
-  // those targets' uses read next (a transform's pose).
+  // references: hop 0 its own fields, hop 1 its references' handles and targets' first lines,
+  // hops 2 and 3 what a use of each live target reads (ComponentType.h).
   void readAheadOf(std::size_t at, std::size_t count, int hop) const;
   // How many steppers ahead of the one stepping runSteps asks for a behaviour's base fields,
-  // and reads ahead with hops 0, 1 and 2.
-  static constexpr std::size_t kAskForBehaviour = 16;
-  static constexpr std::size_t kReadAheadHops = 3;
+  // and reads ahead with hops 0 to 3.
+  static constexpr std::size_t kAskForBehaviour = 20;
+  static constexpr std::size_t kReadAheadHops = 4;
   static constexpr std::size_t kHopDistance = 4;
   void endFrame();
   void retireTree(SceneObject& object);
