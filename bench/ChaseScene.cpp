@@ -74,7 +74,6 @@ void ChaseScene::reset() {
     if (engine::Ref<engine::Rigidbody> body =
             s.transform->object().getComponent<engine::Rigidbody>()) {
       body->movePosition(s.position);
-      body->moveRotation(s.rotation);
     }
   }
 }

@@ -4,8 +4,8 @@
 //                         loop of virtual step() calls over the same objects
 //   BM_ChaseStepRatio/N   the chase steps of N wolves (turn, move, follow the ground) with the
 //                         physics step that applies their moves, against the same arithmetic
-//                         over a plain array of structs; step_ns and physics_ns split the
-//                         engine's side
+//                         over a plain array of structs (checked to end where the wolves do, to
+//                         the bit); step_ns and physics_ns split the engine's side
 //   BM_ChaseFrame/N       a whole headless frame with N chasing wolves and the archer
 //   BM_ChaseGrowth        the cost per wolf of a frame at 100 and at 10,000 wolves (over the
 //                         frame without wolves), and their ratio
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -115,8 +116,9 @@ void BM_ChaseStepRatio(benchmark::State& state) {
         Vector3 next = w.position;
         for (int pass = 0; pass < 2; ++pass) {
           const Quaternion look = Quaternion::lookRotation(archer - w.position, Vector3::up());
-          w.rotation = Quaternion::slerp(w.rotation, look, 9 * dt);
-          w.rotation = Quaternion::fromEuler({0, w.rotation.toEuler().y, 0});
+          // The transform keeps a rotation normalized, as it reads it back and as it sets it.
+          w.rotation = Quaternion::slerp(w.rotation, look, 9 * dt).normalized();
+          w.rotation = Quaternion::fromEuler({0, w.rotation.toEuler().y, 0}).normalized();
           const Vector3 v = w.rotation * Vector3{0, 0, speed};
           const float h = ground.sampleHeight(w.position) + ground.transform().position().y;
           next = {w.position.x + v.x * dt, h + v.y * dt, w.position.z + v.z * dt};
@@ -126,6 +128,20 @@ void BM_ChaseStepRatio(benchmark::State& state) {
     });
   }
   benchmark::DoNotOptimize(plain.data());
+  // Both sides started alike and were reset alike: the plain loop must have ended where the
+  // game's wolves did, to the bit, or it is not the game's arithmetic.
+  int mismatched = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const Vector3 p = scene.chasers()[i]->transform().position();
+    const Quaternion q = scene.chasers()[i]->transform().rotation();
+    if (std::memcmp(&p, &plain[i].position, sizeof p) != 0 ||
+        std::memcmp(&q, &plain[i].rotation, sizeof q) != 0) {
+      ++mismatched;
+    }
+  }
+  if (mismatched > 0) {
+    state.SkipWithError("the plain loop no longer ends where the game's wolves do");
+  }
   const double items = static_cast<double>(state.iterations()) * n;
   const double engineNs = stepNs + physicsNs;
   state.counters["engine_ns"] = engineNs / items;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ads/BannerClearance.h"
-#include "engine/core/Prefetch.h"
 #include "engine/core/Required.h"
 #include "engine/gui/Gui.h"
 #include "engine/math/Rect.h"
@@ -14,8 +13,6 @@
 namespace {
 
 const bool kRegistered = engine::registerComponent<RadarSystem>();
-
-constexpr std::size_t kReadAhead = 16;  // animals
 
 }  // namespace
 
@@ -115,13 +112,8 @@ void RadarSystem::DrawNav(std::span<engine::SceneObject* const> objects, const I
   const float s = std::max(Scale, 1.0f);
   const float w = static_cast<float>(image.width()) / s;
   const float h = static_cast<float>(image.height()) / s;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    // With many animals their transforms are out of the cache by now: asking for those a few
-    // ahead lets the reads overlap instead of waiting for one at a time.
-    if (i + kReadAhead < objects.size()) {
-      engine::prefetchObject(&objects[i + kReadAhead]->transform());
-    }
-    const engine::Vector3 p = objects[i]->transform().position();
+  engine::SceneObject::positionsOf(objects, positions_);
+  for (const engine::Vector3 p : positions_) {
     if (engine::Vector3::distance(q, p) > Distance * Scale) {
       continue;
     }

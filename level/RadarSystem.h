@@ -58,5 +58,6 @@ class RadarSystem : public engine::Behaviour {
   // A shown banner ad that covers the radar moves it off the banner.
   void keepClearOfBanners();
 
-  engine::Vector2 inposition;  // the top-left corner, recomputed every frame
+  engine::Vector2 inposition;               // the top-left corner, recomputed every frame
+  std::vector<engine::Vector3> positions_;  // scratch: the positions of the tag being drawn
 };

@@ -1,6 +1,5 @@
 #include "wildlife/DeactivePat.h"
 
-#include "engine/core/Prefetch.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
@@ -34,30 +33,5 @@ void DeactivePat::step() {
   if (NodeStag1Empt->activeInHierarchy()) {
     patr->setEnabled(false);
     AI->setEnabled(false);
-  }
-}
-
-void DeactivePat::readAhead(int hop) const noexcept {
-  // The animal's pose and the two flags written every frame; the kill marker and the archer
-  // are shared by every animal.
-  switch (hop) {
-    case 0:
-      engine::prefetchObject(this);
-      break;
-    case 1:
-      enemy.prefetchHandle();
-      for (const engine::Behaviour* b :
-           {static_cast<const engine::Behaviour*>(patr.prefetchHandle()),
-            static_cast<const engine::Behaviour*>(AI.prefetchHandle())}) {
-        if (b != nullptr) {
-          engine::prefetchObject(b);
-        }
-      }
-      break;
-    default:
-      if (const engine::SceneObject* e = enemy.tryGet()) {
-        e->transform().prefetchPose();
-      }
-      break;
   }
 }

@@ -18,7 +18,6 @@ class DeactivePat : public engine::Behaviour {
 
   void setUp() override;
   void step() override;
-  void readAhead(int hop) const noexcept override;
 
   engine::Ref<PatrolBehavior> patr;
   engine::Ref<engine::SceneObject> enemy;  // the animal whose distance is measured

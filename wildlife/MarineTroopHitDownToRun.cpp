@@ -4,7 +4,6 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Prefetch.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -26,14 +25,13 @@ namespace {
 
 const bool kRegistered = engine::registerComponent<MarineTroopHitDownToRun>();
 
-constexpr float kTurnRate = 9;                      // share of the remaining turn per second
-constexpr float kAttackFade = 0.3f;                 // seconds
-constexpr float kFirstContactPause = 2;             // seconds
-constexpr float kAttackSoundInterval = 2;           // seconds
-constexpr float kOneShotMinDistance = 20;           // metres
-constexpr float kOwnSourceVolumeScale = 2;          // the animal's own roar is louder than the echo
-constexpr int kStrikeOdds = 5;                      // one strike in this many rolls
-constexpr std::size_t kAnimationLookUpBytes = 192;  // bytes: what a look-up by name reads
+constexpr float kTurnRate = 9;              // share of the remaining turn per second
+constexpr float kAttackFade = 0.3f;         // seconds
+constexpr float kFirstContactPause = 2;     // seconds
+constexpr float kAttackSoundInterval = 2;   // seconds
+constexpr float kOneShotMinDistance = 20;   // metres
+constexpr float kOwnSourceVolumeScale = 2;  // the animal's own roar is louder than the echo
+constexpr int kStrikeOdds = 5;              // one strike in this many rolls
 
 }  // namespace
 
@@ -59,6 +57,8 @@ void MarineTroopHitDownToRun::describe(engine::ComponentTypeBuilder<MarineTroopH
       .field("localSpeed", &M::localSpeed)
       .field("isDrawBloodTexture", &M::isDrawBloodTexture)
       .field("damage", &M::damage)
+      .reference(&M::modelAnimation_)
+      .reference(&M::body_)
       .operation("Attack", &M::Attack)
       .operation("SoliderHitPlayer", &M::SoliderHitPlayer)
       .operation("ReloadAnimStop", &M::ReloadAnimStop);
@@ -162,42 +162,6 @@ void MarineTroopHitDownToRun::step() {
     return;
   }
   body().setConstraints(RigidbodyConstraints::FreezeAll);
-}
-
-void MarineTroopHitDownToRun::readAhead(int hop) const noexcept {
-  switch (hop) {
-    case 0:
-      engine::prefetchObject(this);
-      break;
-    case 1:
-      // A look-up by name reads the Animation's first lines only.
-      if (const auto* a = reinterpret_cast<const char*>(modelAnimation_.prefetchHandle())) {
-        engine::prefetchLines(a, a + kAnimationLookUpBytes - 1);
-      }
-      if (const engine::Transform* me = _me.prefetchHandle()) {
-        engine::prefetchObject(me);
-      }
-      if (const auto* m = reinterpret_cast<const char*>(model.prefetchHandle())) {
-        __builtin_prefetch(m);
-      }
-      if (const Rigidbody* rb = body_.prefetchHandle()) {
-        engine::prefetchObject(rb);
-      }
-      zombieForDist.prefetchHandle();
-      break;
-    default:
-      // The states a chasing frame plays and stops.
-      if (const Animation* a = modelAnimation_.tryGet()) {
-        for (const Clip* clip : {&moveAnim, &attackAnim}) {
-          if (*clip) {
-            if (const engine::AnimationState* s = a->state((*clip)->name())) {
-              engine::prefetchObject(s);
-            }
-          }
-        }
-      }
-      break;
-  }
 }
 
 void MarineTroopHitDownToRun::Attack() {

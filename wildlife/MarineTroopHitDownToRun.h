@@ -32,7 +32,6 @@ class MarineTroopHitDownToRun : public engine::Behaviour, public MarineTroopHitD
 
   void setUp() override;
   void step() override;
-  void readAhead(int hop) const noexcept override;
 
   // The attack step of an attacking frame: face the archer and roll for a strike.
   void Attack();
@@ -44,7 +43,6 @@ class MarineTroopHitDownToRun : public engine::Behaviour, public MarineTroopHitD
   // Timed: this animal's first-contact pause is over.
   void ReloadAnimStop();
 
-  // What every chasing frame reads comes first, in as few cache lines as it fits.
   float attackDist = 5;  // metres; reach at or below this distance from the archer
   float localSpeed = 5;  // metres per second along the forward axis
   engine::Ref<engine::Transform> player;

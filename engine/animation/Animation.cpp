@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/internal/BonePose.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Tracked.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
@@ -157,6 +158,21 @@ void Animation::prefetchEnabledStates() const {
   for (std::uint64_t rest = enabledLow_; rest != 0; rest &= rest - 1) {
     // A state fills one cache line of its pool.
     __builtin_prefetch(slots_[std::countr_zero(rest)].state);
+  }
+}
+
+void Animation::prefetchForUse(int stage) const noexcept {
+  if (stage == 0) {
+    prefetchLines(this, &enabledLow_);
+    return;
+  }
+  if (slots_.size() > kInlineStates) {
+    prefetchEnabledStates();
+    return;
+  }
+  // A use by name may play, stop or set any of a few states.
+  for (const Slot& s : slots_) {
+    __builtin_prefetch(s.state);
   }
 }
 

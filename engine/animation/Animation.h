@@ -93,6 +93,10 @@ class Animation : public Behaviour {
   bool isPlaying() const;
   bool isPlaying(std::string_view name) const;
 
+  // For read-ahead through a Ref (ComponentType.h): stage 0 the look-up table, stage 1 the
+  // states.
+  void prefetchForUse(int stage) const noexcept;
+
   // One frame: moves every enabled state on by deltaTime seconds, then poses the bones.
   void advance(float deltaTime);
 

@@ -22,12 +22,10 @@ class Ref {
   requires std::derived_from<U, T> Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
       : ptr_(other.ptr_), id_(other.id_) {}
 
+  // Inline down to the check; the throw is out of the way, as every use of a Ref comes here.
   T* get() const {
-    if (ptr_ == nullptr) {
-      throw MissingReference("no " + typeName<T>() + " is set");
-    }
-    if (!Tracked::isAlive(id_)) {
-      throw MissingReference("the " + typeName<T>() + " was destroyed");
+    if (ptr_ == nullptr || !Tracked::isAlive(id_)) [[unlikely]] {
+      missing();
     }
     return ptr_;
   }
@@ -37,8 +35,9 @@ class Ref {
   T* tryGet() const { return ptr_ != nullptr && Tracked::isAlive(id_) ? ptr_ : nullptr; }
   explicit operator bool() const { return tryGet() != nullptr; }
   bool empty() const { return ptr_ == nullptr; }
-  // For read-ahead hints only: asks for the handle's slot that a use will check and gives the
-  // target's address, alive or not (null when unset), to ask for its memory. Never to read.
+  // For the engine's read-ahead hints only: asks for the handle's slot that a use will check
+  // and gives the target's address, alive or not (null when unset), to ask for its memory.
+  // Never to read.
   const T* prefetchHandle() const noexcept {
     Tracked::prefetchHandle(id_);
     return ptr_;
@@ -51,6 +50,13 @@ class Ref {
  private:
   template <class U>
   friend class Ref;
+
+  [[noreturn]] __attribute__((noinline, cold)) void missing() const {
+    if (ptr_ == nullptr) {
+      throw MissingReference("no " + typeName<T>() + " is set");
+    }
+    throw MissingReference("the " + typeName<T>() + " was destroyed");
+  }
 
   T* ptr_ = nullptr;
   HandleId id_;

@@ -24,6 +24,7 @@ Tracked::Tracked() {
   } else {
     index = static_cast<std::uint32_t>(generation.size());
     generation.push_back(0);
+    slots_ = generation.data();
   }
   handle_ = HandleId{index, ++generation[index]};
 }

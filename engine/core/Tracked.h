@@ -26,11 +26,9 @@ class Tracked {
   bool alive() const { return isAlive(handle_); }
 
   // Inline, as every use of a Ref asks it: one look at the slot's generation.
-  static bool isAlive(HandleId id) { return generations()[id.index] == id.generation; }
+  static bool isAlive(HandleId id) { return slots_[id.index] == id.generation; }
   // Asks for the memory that isAlive(id) will read (a hint; changes nothing).
-  static void prefetchHandle(HandleId id) noexcept {
-    __builtin_prefetch(generations().data() + id.index);
-  }
+  static void prefetchHandle(HandleId id) noexcept { __builtin_prefetch(slots_ + id.index); }
   // Counts every handle ended in the process, so that a holder of many Refs can tell cheaply
   // that none of them can have died since it last looked.
   static std::uint64_t retirements() { return retirements_; }
@@ -42,6 +40,10 @@ class Tracked {
     static std::vector<std::uint32_t> table{1};
     return table;
   }
+  // generations().data(), kept as the table grows: a look at a slot reads no guard of the
+  // function's static first. Before any handle is made only slot 0 can be asked for.
+  static constexpr std::uint32_t kFirstSlot[1] = {1};
+  static inline const std::uint32_t* slots_ = kFirstSlot;
 
   friend class World;
   // Ends the handle early: the storage may live on until the end of the frame, but every Ref

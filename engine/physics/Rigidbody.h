@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "engine/core/Prefetch.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -65,6 +66,13 @@ class Rigidbody : public Component {
   Quaternion rotation() const;
   void movePosition(Vector3 target);
   void moveRotation(Quaternion target);
+
+  // For read-ahead through a Ref (ComponentType.h): the whole body.
+  void prefetchForUse(int stage) const noexcept {
+    if (stage == 0) {
+      prefetchObject(this);
+    }
+  }
 
  private:
   friend class PhysicsWorld;

@@ -28,13 +28,6 @@ class Behaviour : public Component {
   // Once, at the start of the first frame in which the behaviour is enabled on an active object.
   virtual void setUp() {}
   virtual void step() {}
-  // A hint before step(), for classes that override it: the World calls it for a live, set-up
-  // behaviour a few behaviours before its step, with hops 0, 1 and 2, each nearer the step, so
-  // that the step finds its memory read already: hop 0 asks (__builtin_prefetch) for the
-  // behaviour's own fields, hop 1 for what they point at (Ref::prefetchHandle: the handle's
-  // slot and the target's address), hop 2 for what those point at in turn. It changes nothing,
-  // so it may be skipped; a target may have died since (read one only through Ref::tryGet).
-  virtual void readAhead(int /*hop*/) const noexcept {}
   virtual void afterStep() {}
   // On every GUI pass: layout, one per pointer event, repaint.
   virtual void guiPass() {}
@@ -59,8 +52,8 @@ class Behaviour : public Component {
   bool invoke(std::string_view operation, int argument);
   bool invoke(std::string_view operation, const std::string& argument);
 
-  // Which of step, afterStep, guiPass and readAhead the class T overrides (ComponentType::Callback
-  // bits), known when T is first added: the engine calls only those.
+  // Which of step, afterStep and guiPass the class T overrides (ComponentType::Callback bits),
+  // known when T is first added: the engine calls only those.
   template <class T>
   static constexpr unsigned overridden() {
     unsigned callbacks = 0;
@@ -72,10 +65,6 @@ class Behaviour : public Component {
     }
     if constexpr (!std::is_same_v<decltype(&T::guiPass), void (Behaviour::*)()>) {
       callbacks |= ComponentType::kGuiPass;
-    }
-    if constexpr (!std::is_same_v<decltype(&T::readAhead),
-                                  void (Behaviour::*)(int) const noexcept>) {
-      callbacks |= ComponentType::kReadAhead;
     }
     return callbacks;
   }

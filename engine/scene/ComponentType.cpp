@@ -22,6 +22,15 @@ const ComponentType::Field* ComponentType::findField(std::string_view name) cons
   return nullptr;
 }
 
+void ComponentType::findPlaces(const Component& c) const {
+  places_.clear();
+  const auto* base = reinterpret_cast<const char*>(&c);
+  for (const Reference& r : references_) {
+    const auto* at = static_cast<const char*>(r.place(c));
+    places_.push_back({static_cast<std::size_t>(at - base), r.ahead});
+  }
+}
+
 void ComponentType::remapReferences(Component& c, const CloneMap& map) const {
   for (const auto& remap : remappers_) {
     remap(c, map);

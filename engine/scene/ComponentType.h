@@ -39,7 +39,21 @@ class ComponentType {
 
   // The callbacks of a behaviour class that the engine calls only when the class overrides
   // them (see Behaviour.h); a bit set.
-  enum Callback : unsigned { kStep = 1u, kAfterStep = 2u, kGuiPass = 4u, kReadAhead = 8u };
+  enum Callback : unsigned { kStep = 1u, kAfterStep = 2u, kGuiPass = 4u };
+  // A field holding a Ref, for the step loop's read-ahead (World.h): `place` finds it in a
+  // component of this type, `ahead` asks for what it points at (hop 1: the handle's slot and
+  // the target's first line; hops 2 and 3, for a live target, what a use of it reads). A hint.
+  using ReadAhead = void (*)(const void* ref, int hop) noexcept;
+  struct Reference {
+    std::function<const void*(const Component&)> place;
+    ReadAhead ahead;
+  };
+  // The same, as an offset from the component's address, the same in every component of the
+  // type.
+  struct ReferencePlace {
+    std::size_t offset;
+    ReadAhead ahead;
+  };
   // Tells whether a component is a T (or derived from it); used once per pair of types.
   using Test = bool (*)(const Component&);
 
@@ -65,6 +79,18 @@ class ComponentType {
   }
   unsigned callbacks() const { return callbacks_; }
   void setCallbacks(unsigned callbacks) { callbacks_ = callbacks; }
+  // sizeof the class, known once a component of it has been added (0 before).
+  std::size_t size() const { return size_; }
+  void setSize(std::size_t size) { size_ = size; }
+  bool hasReferences() const { return !references_.empty(); }
+  void addReference(Reference reference) { references_.push_back(std::move(reference)); }
+  // Where the Ref fields lie, worked out on the first call from c, a component of this type.
+  const std::vector<ReferencePlace>& referencePlaces(const Component& c) const {
+    if (places_.size() != references_.size()) {
+      findPlaces(c);
+    }
+    return places_;
+  }
   const std::vector<Operation>& operations() const { return operations_; }
   const Operation* findOperation(std::string_view name) const;
   const std::vector<Field>& fields() const { return fields_; }
@@ -97,7 +123,11 @@ class ComponentType {
   std::vector<std::function<void(Component&, const CloneMap&)>> remappers_;
   std::function<Component&(SceneObject&)> create_;
   std::function<void(const Component&)> check_;
+  void findPlaces(const Component& c) const;
+  std::vector<Reference> references_;
+  mutable std::vector<ReferencePlace> places_;
   std::size_t id_;
+  std::size_t size_ = 0;
   unsigned callbacks_ = kStep | kAfterStep | kGuiPass;
   static constexpr signed char kUnknown = -1;
   static constexpr signed char kNo = 0;
@@ -203,6 +233,32 @@ void readValue(FieldReader& r, V& v) {
   }
 }
 
+// A class that knows what a use of it reads offers prefetchForUse(stage), called on a live
+// object only: stage 0 asks for what a use reads, stage 1 for what those lines point at.
+template <class U>
+concept ReadsAheadForUse = requires(const U& u) {
+  u.prefetchForUse(0);
+};
+
+template <class U>
+void refAhead(const void* place, int hop) noexcept {
+  // Complete wherever a field of it is described, so every instance reads ahead alike.
+  static_assert(sizeof(U) > 0);
+  const Ref<U>& ref = *static_cast<const Ref<U>*>(place);
+  if (hop <= 1) {
+    // The target may be gone: only its address is used.
+    if (const void* target = ref.prefetchHandle()) {
+      __builtin_prefetch(target);
+    }
+    return;
+  }
+  if constexpr (ReadsAheadForUse<U>) {
+    if (const U* target = ref.tryGet()) {
+      target->prefetchForUse(hop - 2);
+    }
+  }
+}
+
 template <class V>
 void remapValue(const CloneMap& map, V& v) {
   if constexpr (IsRef<V>::value) {
@@ -237,6 +293,16 @@ class ComponentTypeBuilder {
         field_detail::remapValue(map, static_cast<T&>(c).*member);
       });
     }
+    if constexpr (field_detail::IsRef<V>::value) {
+      addReference(member);
+    }
+    return *this;
+  }
+  // A Ref the class keeps for itself rather than one content sets (a component it found, say):
+  // the step loop reads ahead through it as through a Ref field.
+  template <class U>
+  ComponentTypeBuilder& reference(Ref<U> T::*member) {
+    addReference(member);
     return *this;
   }
   // An enumeration written by name in content, in the order of the enum's values.
@@ -285,6 +351,14 @@ class ComponentTypeBuilder {
   ComponentType& type() { return type_; }
 
  private:
+  template <class U>
+  void addReference(Ref<U> T::*member) {
+    type_.addReference({[member](const Component& c) -> const void* {
+                          return &(static_cast<const T&>(c).*member);
+                        },
+                        &field_detail::refAhead<U>});
+  }
+
   ComponentType& type_;
 };
 

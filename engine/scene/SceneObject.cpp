@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/World.h"
 #include "engine/scene/internal/SlabPool.h"
 
@@ -53,6 +54,19 @@ void SceneObject::setActive(bool active) {
   hierarchyChanged();
   if (active && activeInHierarchy()) {
     world_->objectActivated(*this);
+  }
+}
+
+void SceneObject::positionsOf(std::span<SceneObject* const> objects,
+                              std::vector<Vector3>& positions) {
+  constexpr std::size_t kReadAhead = 16;  // objects
+  positions.clear();
+  positions.reserve(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (i + kReadAhead < objects.size()) {
+      prefetchObject(&objects[i + kReadAhead]->transform());
+    }
+    positions.push_back(objects[i]->transform().position());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,6 +49,19 @@ class SceneObject : public Tracked {
   }
   // Activating an object whose behaviours never ran their on-load hook runs it now.
   void setActive(bool active);
+
+  // For read-ahead through a Ref (ComponentType.h): the active flags and the transform's pose.
+  void prefetchForUse(int stage) const noexcept {
+    if (stage == 0) {
+      __builtin_prefetch(&activeRead_);
+      transform_.prefetchPose();
+    }
+  }
+
+  // The world positions of many objects, in their order, into positions (cleared first). Among
+  // many objects out of the cache, the transforms a few places ahead are asked for, so that
+  // their reads overlap instead of waiting for one at a time.
+  static void positionsOf(std::span<SceneObject* const> objects, std::vector<Vector3>& positions);
 
   bool keptAcrossLoads() const { return kept_; }
   // Slash-separated names from the root, for messages: "Player/CameraPivot".
@@ -127,6 +141,7 @@ T& SceneObject::addComponent(Args&&... args) {
   }
   owner = outer;
   ComponentType& type = componentTypeOf<T>();
+  type.setSize(sizeof(T));
   if constexpr (std::is_base_of_v<Behaviour, T>) {
     type.setCallbacks(Behaviour::overridden<T>());
   }

@@ -173,6 +173,12 @@ class Transform : public Tracked {
     __builtin_prefetch(&stale_);
     __builtin_prefetch(&worldRotation_);
   }
+  // For read-ahead through a Ref (ComponentType.h): the pose.
+  void prefetchForUse(int stage) const noexcept {
+    if (stage == 0) {
+      prefetchPose();
+    }
+  }
   Vector3 inverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
 
  private:

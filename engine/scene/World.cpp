@@ -233,7 +233,6 @@ const std::vector<SceneObject*>& World::activeWithTag(std::string_view tag) cons
 std::vector<Behaviour*>& World::withCallback(ComponentType::Callback callback) {
   switch (callback) {
     case ComponentType::kStep:
-    case ComponentType::kReadAhead:  // read-ahead is called for behaviours that step only
       return steppers_;
     case ComponentType::kAfterStep:
       return afterSteppers_;
@@ -264,7 +263,7 @@ void World::behaviourAdded(Behaviour& b) {
       withCallback(callback).push_back(&b);
     }
   }
-  if ((callbacks & ComponentType::kReadAhead) != 0 && (callbacks & ComponentType::kStep) != 0) {
+  if (b.type().hasReferences() && (callbacks & ComponentType::kStep) != 0) {
     ++readersAhead_;
   }
   if (building_ == 0 && b.object().activeInHierarchy()) {
@@ -424,7 +423,7 @@ void World::runSteps() {
     return;
   }
   // Among many objects a step's first touch of its data is a cache miss: the behaviours some
-  // places ahead are asked for, then told to ask for their own data, so that the misses overlap.
+  // places ahead are asked for, then what they refer to, so that the misses overlap.
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAskForBehaviour < count) {
       const Behaviour* ahead = steppers_[i + kAskForBehaviour];
@@ -443,8 +442,18 @@ void World::runSteps() {
 void World::readAheadOf(std::size_t at, std::size_t count, int hop) const {
   if (at < count) {
     const Behaviour& b = *steppers_[at];
-    if ((b.type().callbacks() & ComponentType::kReadAhead) != 0 && b.setUpDone_ && isLive(b)) {
-      b.readAhead(hop);
+    const ComponentType& type = b.type();
+    if (!type.hasReferences() || !b.setUpDone_ || !isLive(b)) {
+      return;
+    }
+    const Component& c = b;
+    const auto* base = reinterpret_cast<const char*>(&c);
+    if (hop == 0) {
+      prefetchLines(base, base + type.size() - 1);
+      return;
+    }
+    for (const ComponentType::ReferencePlace& r : type.referencePlaces(c)) {
+      r.ahead(base + r.offset, hop);
     }
   }
 }
@@ -478,9 +487,9 @@ void World::compact() {
   std::erase_if(behaviours_, destroyed);
   std::erase_if(waitingSetUp_, destroyed);
   std::erase_if(steppers_, destroyed);
-  readersAhead_ = static_cast<std::size_t>(std::count_if(
-      steppers_.begin(), steppers_.end(),
-      [](const Behaviour* b) { return (b->type().callbacks() & ComponentType::kReadAhead) != 0; }));
+  readersAhead_ = static_cast<std::size_t>(
+      std::count_if(steppers_.begin(), steppers_.end(),
+                    [](const Behaviour* b) { return b->type().hasReferences(); }));
   std::erase_if(afterSteppers_, destroyed);
   std::erase_if(guiPassers_, destroyed);
   for (const auto& list : typeLists_) {

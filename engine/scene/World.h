@@ -212,12 +212,14 @@ class World {
   void deliverDeviceNotices();
   void runSetUps();
   void runSteps();
-  // Calls readAhead(hop) of the stepper at `at` when there is one and it is due a step.
+  // Asks for what the stepper at `at` will read, when there is one due a step that holds
+  // references: hop 0 its own fields, hop 1 its references' handles and targets' first lines,
+  // hops 2 and 3 what a use of each live target reads (ComponentType.h).
   void readAheadOf(std::size_t at, std::size_t count, int hop) const;
-  // How many steppers ahead of the one stepping runSteps asks for a behaviour's own memory,
-  // and calls its readAhead with hops 0, 1 and 2.
-  static constexpr std::size_t kAskForBehaviour = 16;
-  static constexpr std::size_t kReadAheadHops = 3;
+  // How many steppers ahead of the one stepping runSteps asks for a behaviour's base fields,
+  // and reads ahead with hops 0 to 3.
+  static constexpr std::size_t kAskForBehaviour = 20;
+  static constexpr std::size_t kReadAheadHops = 4;
   static constexpr std::size_t kHopDistance = 4;
   void endFrame();
   void retireTree(SceneObject& object);
@@ -244,7 +246,8 @@ class World {
   std::vector<Behaviour*> steppers_;
   std::vector<Behaviour*> afterSteppers_;
   std::vector<Behaviour*> guiPassers_;
-  // Of steppers_, how many override readAhead: without any, runSteps reads nothing ahead.
+  // Of steppers_, how many hold references (Ref fields): without any, runSteps reads nothing
+  // ahead.
   std::size_t readersAhead_ = 0;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the type's id
   mutable std::vector<void*> systemsByType_;                  // found systems, by class

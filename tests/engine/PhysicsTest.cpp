@@ -404,6 +404,30 @@ TEST_F(PhysicsTest, CollidersAreMetWhereTheyAreAfterEveryMoveBetweenQueries) {
   EXPECT_EQ(hit.collider.get(), &b);
 }
 
+TEST_F(PhysicsTest, AMovedColliderTakesItsSizeFromTheScaleItHasNow) {
+  // Moves that keep the scale keep the measured size; a scale change through the parent, with
+  // no edit of the shape, must still be measured again, and so must a move back to the old one.
+  SceneObject& holder = spawn("holder");
+  BoxCollider& b = place<BoxCollider>("b", {0, 0, 5}, &holder);
+  struct Step {
+    Vector3 parentScale;
+    float z;
+    float distance;  // along +z from the origin to the box's near face
+  };
+  const Step steps[] = {{{1, 1, 1}, 5, 4.5f},
+                        {{1, 1, 1}, 6, 5.5f},
+                        {{1, 1, 2}, 3, 5.0f},  // the box at z 6, 2 m deep
+                        {{1, 1, 2}, 4, 7.0f},
+                        {{1, 1, 1}, 4, 3.5f}};
+  RaycastHit hit;
+  for (const Step& s : steps) {
+    holder.transform().setLocalScale(s.parentScale);
+    b.transform().setLocalPosition({0, 0, s.z});
+    ASSERT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit)) << s.z;
+    EXPECT_NEAR(hit.distance, s.distance, kTolerance) << s.z;
+  }
+}
+
 TEST_F(PhysicsTest, CollidersMovedALittleAtATimeAreMetWhereTheyAreNotWhereTheyWere) {
   // Small moves stay within the box the collision tree keeps for a collider; rays must still
   // see the collider itself, and endless rays must reach one that crept past the others.

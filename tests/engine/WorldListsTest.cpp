@@ -56,9 +56,23 @@ class HudBase : public Behaviour {
 };
 class Hud : public HudBase {};
 
-// Writes down its read-ahead hops and its steps; its step may act on another behaviour.
+// Holds references, so the step loop reads ahead of its step; writes its steps down, and its
+// step may act on another behaviour or destroy what a later one refers to.
 class Reader : public Behaviour {
  public:
+  static void describe(engine::ComponentTypeBuilder<Reader>& t) {
+    t.name("Reader")
+        .field("pose", &Reader::pose)
+        .field("speed", &Reader::speed)
+        .field("mark", &Reader::mark)
+        .field("peer", &Reader::peer)
+        .reference(&Reader::found);
+  }
+  engine::Ref<engine::Transform> pose;
+  float speed = 0;
+  engine::Ref<SceneObject> mark;
+  engine::Ref<Reader> peer;
+  engine::Ref<Counted> found;  // kept for itself: no content field
   std::vector<std::string>* events = nullptr;
   std::function<void()> onStep;
   void step() override {
@@ -67,12 +81,7 @@ class Reader : public Behaviour {
       onStep();
     }
   }
-  void readAhead(int hop) const noexcept override {
-    events->push_back(object().name() + " ahead " + std::to_string(hop));
-  }
 };
-// Reads ahead through a class between it and Behaviour.
-class LateReader : public Reader {};
 
 std::vector<std::string> ownerNames(const std::vector<Camera*>& cameras) {
   std::vector<std::string> names;
@@ -331,9 +340,31 @@ TEST_F(WorldListsTest, OverriddenCallbacksAreCalledAlsoThroughAnInBetweenClass) 
   EXPECT_EQ(engine::componentTypeOf<Hud>().callbacks(), engine::ComponentType::kGuiPass);
 }
 
-TEST_F(WorldListsTest, ReadAheadIsCalledBeforeTheStepOfLiveSetUpBehavioursOnly) {
-  // What the step of "r10" does to "r14" (whose hops come around that step), and whether "r14"
-  // still gets hops and its step after it in that frame.
+TEST_F(WorldListsTest, AComponentTypeKnowsItsSizeAndWhereItsReferencesLie) {
+  SceneObject& o = spawn("o");
+  const Reader& r = o.addComponent<Reader>();
+  const engine::ComponentType& type = r.type();
+  EXPECT_EQ(type.size(), sizeof(Reader));
+  ASSERT_TRUE(type.hasReferences());
+  // The Ref fields and the kept reference in the order described; the float between them is
+  // no reference, and only the fields are content's.
+  const auto* base = reinterpret_cast<const char*>(static_cast<const engine::Component*>(&r));
+  const auto offsetOf = [base](const void* field) {
+    return static_cast<std::size_t>(static_cast<const char*>(field) - base);
+  };
+  std::vector<std::size_t> offsets;
+  for (const engine::ComponentType::ReferencePlace& p : type.referencePlaces(r)) {
+    offsets.push_back(p.offset);
+  }
+  EXPECT_EQ(offsets, (std::vector<std::size_t>{offsetOf(&r.pose), offsetOf(&r.mark),
+                                               offsetOf(&r.peer), offsetOf(&r.found)}));
+  EXPECT_EQ(type.findField("found"), nullptr);
+  EXPECT_FALSE(engine::componentTypeOf<Counted>().hasReferences());
+}
+
+TEST_F(WorldListsTest, StepsReadingAheadRunOnceInOrderForLiveSetUpBehavioursOnly) {
+  // What the step of "r10" does while the loop reads ahead of "r14", and whether "r14" still
+  // steps after it in that frame. Every reader refers to the next reader's object and pose.
   struct Case {
     const char* what;
     std::function<void(engine::World&, Reader&)> act;
@@ -344,7 +375,10 @@ TEST_F(WorldListsTest, ReadAheadIsCalledBeforeTheStepOfLiveSetUpBehavioursOnly) 
       {"nothing", [](engine::World&, Reader&) {}, false, true},
       {"disabled", [](engine::World&, Reader& r) { r.setEnabled(false); }, false, false},
       {"destroyed", [](engine::World& w, Reader& r) { w.destroyNow(r.object()); }, false, false},
-      // Enabled during the steps, its set-up waits for the next frame, and so do its hops.
+      // Its references are gone, but it is still due its step.
+      {"what it refers to destroyed", [](engine::World& w, Reader& r) { w.destroyNow(*r.mark); },
+       false, true},
+      // Enabled during the steps, its set-up waits for the next frame, and so does its step.
       {"enabled before its set-up", [](engine::World&, Reader& r) { r.setEnabled(true); }, true,
        false},
   };
@@ -356,12 +390,23 @@ TEST_F(WorldListsTest, ReadAheadIsCalledBeforeTheStepOfLiveSetUpBehavioursOnly) 
     constexpr int kReaders = 30;
     for (int i = 0; i < kReaders; ++i) {
       SceneObject& o = w.createObject("r" + std::to_string(i));
-      Reader& r = i % 2 == 0 ? o.addComponent<Reader>() : o.addComponent<LateReader>();
-      o.addComponent<Counted>();  // steps between the readers without reading ahead
+      Reader& r = o.addComponent<Reader>();
+      if (i % 2 == 1) {
+        o.addComponent<Counted>();  // steps between the readers without reading ahead
+      }
       r.events = &events;
       readers.push_back(&r);
     }
+    for (int i = 0; i < kReaders; ++i) {
+      Reader& next = *readers[(i + 1) % kReaders];
+      readers[i]->pose = next.transform();
+      readers[i]->mark = next.object();
+      readers[i]->peer = next;
+    }
     Reader& target = *readers[14];
+    // r15's object, which r14 refers to, sits alone so that the act can destroy it.
+    target.mark = w.createObject("mark");
+    target.pose = target.mark->transform();
     target.setEnabled(!c.startsDisabled);
     w.runFrame(1.0 / 60);
     events.clear();
@@ -374,50 +419,17 @@ TEST_F(WorldListsTest, ReadAheadIsCalledBeforeTheStepOfLiveSetUpBehavioursOnly) 
     };
     w.runFrame(1.0 / 60);
 
-    const auto act = std::find(events.begin(), events.end(), "act");
-    ASSERT_NE(act, events.end());
-    std::vector<std::string> targetAfter;
-    std::copy_if(act, events.end(), std::back_inserter(targetAfter),
-                 [](const std::string& e) { return e.rfind("r14 ", 0) == 0; });
-    EXPECT_EQ(!targetAfter.empty(), c.goesOn);
-    EXPECT_EQ(std::count(act, events.end(), "r14 step"), c.goesOn ? 1 : 0);
-    if (c.startsDisabled) {
-      EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                              [](const std::string& e) { return e.rfind("r14 ", 0) == 0; }),
-                0);
-    }
-    // Each reader's hops come in order before its step, never after it; the last ones, with
-    // enough steps before them, get all three.
+    std::vector<std::string> expected;
     for (int i = 0; i < kReaders; ++i) {
-      const std::string name = "r" + std::to_string(i) + " ";
-      std::vector<std::string> own;
-      std::copy_if(events.begin(), events.end(), std::back_inserter(own),
-                   [&](const std::string& e) { return e.rfind(name, 0) == 0; });
-      int nextHop = 0;
-      for (std::size_t k = 0; k < own.size(); ++k) {
-        if (own[k] == name + "step") {
-          EXPECT_EQ(k + 1, own.size()) << own[k];
-        } else {
-          const int hop = std::stoi(own[k].substr(name.size() + 6));
-          EXPECT_GE(hop, nextHop) << own[k];
-          nextHop = hop + 1;
-        }
+      if (i != 14 || c.goesOn) {
+        expected.push_back("r" + std::to_string(i) + " step");
       }
-      if (i >= kReaders - 2) {
-        EXPECT_EQ(own, (std::vector<std::string>{name + "ahead 0", name + "ahead 1",
-                                                 name + "ahead 2", name + "step"}));
+      if (i == 10) {
+        expected.emplace_back("act");
       }
     }
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const std::string& e) { return e.rfind("late", 0) == 0; }),
-              0);
+    EXPECT_EQ(events, expected);
   }
-  // Known when the classes were first added.
-  using Callback = engine::ComponentType::Callback;
-  EXPECT_EQ(engine::componentTypeOf<Reader>().callbacks(), Callback::kStep | Callback::kReadAhead);
-  EXPECT_EQ(engine::componentTypeOf<LateReader>().callbacks(),
-            Callback::kStep | Callback::kReadAhead);
-  EXPECT_EQ(engine::componentTypeOf<Counted>().callbacks(), Callback::kStep);
 }
 
 }  // namespace

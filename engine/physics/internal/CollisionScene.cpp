@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -98,6 +99,9 @@ struct CollisionScene::Impl final : TransformWatcher {
     bool inWorld = false;
     bool specKnown = false;
     bool reported = false;  // the current problem has been logged
+    // `built` is what measure() gave for spec under measuredScale, with no problem: a move
+    // that keeps the scale to the bit needs no measuring again.
+    bool measuredClean = false;
     bool terrainListed = false;
     Collider* collider = nullptr;
     const Transform* transform = nullptr;
@@ -123,6 +127,7 @@ struct CollisionScene::Impl final : TransformWatcher {
     btVector3 leafMax{0, 0, 0};
 
     Built built;
+    Vector3 measuredScale;
     Shape spec;
     std::array<Link, kNearLinks> near{};
     btCollisionObject object;
@@ -539,7 +544,15 @@ struct CollisionScene::Impl final : TransformWatcher {
     Vector3 scale;
     worldPose(e, position, rotation, scale);
     std::string problem;
-    const Built built = measure(e.spec, scale, problem);
+    Built built;
+    if (!reshaped && e.measuredClean && e.spec.kind != Kind::Terrain &&
+        std::memcmp(&scale, &e.measuredScale, sizeof scale) == 0) {
+      built = e.built;
+    } else {
+      built = measure(e.spec, scale, problem);
+      e.measuredScale = scale;
+      e.measuredClean = problem.empty();
+    }
     if (problem.empty() && !(position.isFinite() && rotation.isFinite() && scale.isFinite())) {
       problem = "its object's pose is not finite";
     }
