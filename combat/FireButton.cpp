@@ -197,6 +197,13 @@ void FireButton::playAttack(const Clip& first, const char* firstField, const Cli
 
 // ---------------------------------------------------------------- GUI pass
 
+engine::Rect FireButton::touchArea(const engine::Rect& area, float screenWidth) const {
+  if (!mirroredControls) {
+    return area;
+  }
+  return {screenWidth - area.x - area.width, area.y, area.width, area.height};
+}
+
 void FireButton::guiPass() {
   engine::World& w = world();
   engine::Gui& gui = engine::Gui::of(w);
@@ -207,8 +214,9 @@ void FireButton::guiPass() {
   const engine::GuiSkin& skin = engine::required(mySkin, "mySkin");
 
   if (store.getString(PersistedKeys::kPlayer) == PersistedKeys::kPlayerOneText) {
-    if (gui.button({0.8f * width(), 0.52f * height(), 0.15f * width(), 0.15f * height()},
-                   JumpTexture, skin.customStyle(0))) {
+    const float jumpX = mirroredControls ? 0.05f * width() : 0.8f * width();
+    if (gui.button({jumpX, 0.52f * height(), 0.15f * width(), 0.15f * height()}, JumpTexture,
+                   skin.customStyle(0))) {
       istexJump = false;
     }
   }
@@ -242,8 +250,10 @@ void FireButton::guiPass() {
     }
   }
 
+  const engine::Rect weaponArea = touchArea(rectWeapon, width());
+  const engine::Rect fireArea = touchArea(rectFire, width());
   for (const engine::Touch& touch : input.touches()) {
-    if (rectWeapon.contains(touch.position)) {
+    if (weaponArea.contains(touch.position)) {
       istexWeaponChange = false;
     }
   }
@@ -252,7 +262,7 @@ void FireButton::guiPass() {
     istexFire = false;
   }
   for (const engine::Touch& touch : input.touches()) {
-    if (rectFire.contains(touch.position)) {
+    if (fireArea.contains(touch.position)) {
       istexFire = false;
     }
   }

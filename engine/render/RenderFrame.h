@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ struct RenderFrame {
 
   int width = 1;  // the screen in pixels
   int height = 1;
+  // The player's quality setting; the backend resolves Automatic.
+  QualityLevel quality = QualityLevel::High;
   bool hasCamera = false;  // without a main camera only the sky and the GUI are drawn
   Vector3 cameraPosition;
   Matrix4 view;

@@ -8,6 +8,7 @@
 #include "engine/physics/Terrain.h"
 #include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
@@ -55,6 +56,7 @@ void RenderPhase::collect(World& world) {
   frame_.shadows.clear();
   frame_.width = world.screen().width();
   frame_.height = world.screen().height();
+  frame_.quality = GraphicsQuality::of(world).level();
 
   const Ref<RenderSettings> settings = world.findComponent<RenderSettings>();
   const RenderSettings defaults;
