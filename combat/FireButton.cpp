@@ -214,19 +214,21 @@ void FireButton::guiPass() {
   const engine::GuiSkin& skin = engine::required(mySkin, "mySkin");
 
   if (store.getString(PersistedKeys::kPlayer) == PersistedKeys::kPlayerOneText) {
-    const float jumpX = mirroredControls ? 0.05f * width() : 0.8f * width();
-    if (gui.button({jumpX, 0.52f * height(), 0.15f * width(), 0.15f * height()}, JumpTexture,
-                   skin.customStyle(0))) {
+    if (gui.button(touchArea({0.8f * width(), 0.52f * height(), 0.15f * width(), 0.15f * height()},
+                             width()),
+                   JumpTexture, skin.customStyle(0))) {
       istexJump = false;
     }
   }
   gui.label({0.0f, 0.4f * height(), 0.1f * width(), 0.1f * width()},
             "KILL : 16/" + std::to_string(counter), skin.customStyle(0));
-  gui.label({0.027f * width(), 0.2f * height(), 0.2f * width(), 0.2f * height()},
-            "Score: " + std::to_string(score), skin.customStyle(1));
-  gui.label({0.027f * width(), 0.28f * height(), 0.2f * width(), 0.2f * height()},
-            "Best : " + std::to_string(store.getInt(PersistedKeys::kBestScore)),
-            skin.customStyle(1));
+  // Mirrored, the score labels make room for the mount control on the left.
+  gui.label(
+      touchArea({0.027f * width(), 0.2f * height(), 0.2f * width(), 0.2f * height()}, width()),
+      "Score: " + std::to_string(score), skin.customStyle(1));
+  gui.label(
+      touchArea({0.027f * width(), 0.28f * height(), 0.2f * width(), 0.2f * height()}, width()),
+      "Best : " + std::to_string(store.getInt(PersistedKeys::kBestScore)), skin.customStyle(1));
 
   noWeaponSelected = false;
   swordSelected = false;

@@ -35,6 +35,9 @@ constexpr float kDoneHeight = 0.11f;
 constexpr float kFontSize = 0.042f;
 constexpr float kTitleFontSize = 0.06f;
 
+// Over the on-screen controls and the rest of the HUD.
+constexpr int kDepth = -10;
+
 constexpr const char* kButtonStyle = "menuButton";
 constexpr const char* kPanelStyle = "settingsPanel";
 constexpr const char* kLabelStyle = "settingsLabel";
@@ -159,6 +162,8 @@ void SettingsPanel::draw(engine::World& world, const engine::GuiSkin& skin) {
   const engine::GuiStyle title =
       sized(s, kLabelStyle, kTitleFontSize * h, engine::TextAlignment::MiddleCenter);
 
+  const int depth = gui.depth();
+  gui.setDepth(kDepth);
   // The panel itself is a button that does nothing, so that a tap between the rows is the
   // panel's and not the joystick's or the touch pad's.
   gui.button(l.panel, engine::GuiContent(),
@@ -204,4 +209,5 @@ void SettingsPanel::draw(engine::World& world, const engine::GuiSkin& skin) {
   if (gui.button(l.done, engine::GuiContent("DONE"), button)) {
     open_ = false;
   }
+  gui.setDepth(depth);
 }
