@@ -9,6 +9,7 @@
 #include "engine/ads/AdSimulation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderPhase.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
@@ -188,6 +189,8 @@ WebPage::~WebPage() {
 void WebPage::attach(engine::World& world) {
   savedTransactions_ = world.store().transactions();
   engine::RenderPhase::of(world);
+  // The page may pick its quality for the device it runs on; that is its default.
+  engine::GraphicsQuality::of(world).offerAutomatic(true);
   engine::PhysicsWorld::of(world);
   loop_.emplace(world, FrameLoop::Pace::RealTime, &clock_);
   loop_->setPlatform(this);
