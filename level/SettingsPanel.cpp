@@ -108,7 +108,8 @@ SettingsPanel::Layout SettingsPanel::layout(float screenWidth, float screenHeigh
     return Rect{right - kSwitchWidth * h, row(i), kSwitchWidth * h, kRowHeight * h};
   };
   for (int i = 0; i < 5; ++i) {
-    l.names[i] = {left + kMargin * h, row(i), width - (2.0f * kMargin + kSwitchWidth) * h,
+    // A margin from the panel's edge, and one from the row's button.
+    l.names[i] = {left + kMargin * h, row(i), width - (3.0f * kMargin + kSwitchWidth) * h,
                   kRowHeight * h};
   }
   l.sound = switchAt(0);
