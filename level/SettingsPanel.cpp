@@ -139,8 +139,11 @@ std::string SettingsPanel::sensitivityText(float sensitivity) {
 
 void SettingsPanel::open(engine::World& world) {
   settings_ = PlayerSettings::read(world.store(), world.log());
+  const engine::GraphicsQuality& quality = engine::GraphicsQuality::of(world);
   if (!settings_.chosenQuality) {
-    settings_.quality = engine::GraphicsQuality::of(world).platformDefault();
+    settings_.quality = quality.platformDefault();
+  } else if (settings_.quality == QualityLevel::Automatic && !quality.automaticOffered()) {
+    settings_.quality = QualityLevel::High;  // as it is drawn here
   }
   open_ = true;
 }

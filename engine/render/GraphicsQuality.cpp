@@ -29,13 +29,9 @@ void GraphicsQuality::choose(QualityLevel level) {
   level_ = level == QualityLevel::Automatic && !automaticOffered_ ? QualityLevel::High : level;
 }
 
-void GraphicsQuality::offerAutomatic(bool offered) {
-  automaticOffered_ = offered;
-  level_ = platformDefault();
-}
-
-QualityLevel GraphicsQuality::platformDefault() const {
-  return automaticOffered_ ? QualityLevel::Automatic : QualityLevel::High;
+void GraphicsQuality::setPlatformDefault(QualityLevel level) {
+  choose(level);
+  default_ = level_;
 }
 
 }  // namespace engine

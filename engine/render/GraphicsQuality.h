@@ -16,8 +16,8 @@ enum class QualityLevel { High, Low, Automatic };
 // The name content, the store and the settings screen use: "High", "Low", "Auto".
 std::string_view qualityName(QualityLevel level);
 
-// The world's graphics quality: what the player chose, and whether the platform offers
-// Automatic. Kept for the whole run, across scene loads.
+// The world's graphics quality: what the player chose, what a player who chose nothing gets,
+// and whether the platform offers Automatic. Kept for the whole run, across scene loads.
 class GraphicsQuality : public EngineSystem {
  public:
   static GraphicsQuality& of(World& world);
@@ -26,14 +26,16 @@ class GraphicsQuality : public EngineSystem {
   // Automatic where the platform does not offer it is High.
   void choose(QualityLevel level);
   bool automaticOffered() const { return automaticOffered_; }
-  // The platform's choice at start-up: whether it can choose by itself, and then Automatic
-  // is its default.
-  void offerAutomatic(bool offered);
-  // What a player who chose nothing gets: Automatic where offered, else High.
-  QualityLevel platformDefault() const;
+  // The platform's, at start-up: whether it can choose for itself (the browser).
+  void offerAutomatic(bool offered) { automaticOffered_ = offered; }
+  // What a player who chose nothing gets (High unless the platform or the program says
+  // otherwise); chosen at once.
+  QualityLevel platformDefault() const { return default_; }
+  void setPlatformDefault(QualityLevel level);
 
  private:
   QualityLevel level_ = QualityLevel::High;
+  QualityLevel default_ = QualityLevel::High;
   bool automaticOffered_ = false;
 };
 

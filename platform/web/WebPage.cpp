@@ -190,7 +190,9 @@ void WebPage::attach(engine::World& world) {
   savedTransactions_ = world.store().transactions();
   engine::RenderPhase::of(world);
   // The page may pick its quality for the device it runs on; that is its default.
-  engine::GraphicsQuality::of(world).offerAutomatic(true);
+  engine::GraphicsQuality& quality = engine::GraphicsQuality::of(world);
+  quality.offerAutomatic(true);
+  quality.setPlatformDefault(engine::QualityLevel::Automatic);
   engine::PhysicsWorld::of(world);
   loop_.emplace(world, FrameLoop::Pace::RealTime, &clock_);
   loop_->setPlatform(this);

@@ -217,8 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                 }}));
 
 TEST_F(SettingsPanelTest, WhereThePlatformCanChooseQualityItIsTheDefaultAndOneOfTheChoices) {
-  engine::GraphicsQuality::of(world).offerAutomatic(true);
+  engine::GraphicsQuality& quality = engine::GraphicsQuality::of(world);
+  quality.offerAutomatic(true);
+  quality.setPlatformDefault(QualityLevel::Automatic);
   start();
+  EXPECT_EQ(quality.level(), QualityLevel::Automatic) << "nothing stored: the platform's";
   openSettings();
   EXPECT_TRUE(textDrawn("AUTO"));
   std::vector<std::string> cycle;
@@ -227,7 +230,19 @@ TEST_F(SettingsPanelTest, WhereThePlatformCanChooseQualityItIsTheDefaultAndOneOf
     cycle.push_back(world.store().getString("Quality"));
   }
   EXPECT_EQ(cycle, (std::vector<std::string>{"High", "Low", "Auto"}));
-  EXPECT_EQ(engine::GraphicsQuality::of(world).level(), QualityLevel::Automatic);
+  EXPECT_EQ(quality.level(), QualityLevel::Automatic);
+}
+
+TEST_F(SettingsPanelTest, TheProgramsDefaultQualityHoldsUntilThePlayerChoosesOne) {
+  engine::GraphicsQuality& quality = engine::GraphicsQuality::of(world);
+  quality.setPlatformDefault(QualityLevel::Low);  // a program's own setting, say
+  start();
+  EXPECT_EQ(quality.level(), QualityLevel::Low);
+  openSettings();
+  EXPECT_TRUE(textDrawn("LOW"));
+  tap(layout().quality);
+  EXPECT_EQ(quality.level(), QualityLevel::High) << "after LOW comes HIGH";
+  EXPECT_EQ(world.store().getString("Quality"), "High");
 }
 
 TEST_F(SettingsPanelTest, StoredSettingsTakeEffectWhenTheLevelStarts) {
