@@ -86,12 +86,6 @@ try {
   // "PLAY" on the title screen.
   await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
   await settle(5, 500);
-  // SETTINGS below PRIVACY: GRAPHICS from AUTO, the page's default, to HIGH; then DONE.
-  await tap(0.5, 0.745);
-  await settle(5, 500);
-  await tap(0.687, 0.76);
-  await tap(0.5, 0.885);
-  await settle(5, 500);
   await tap(0.5, 0.4);
   // "Choose your archer": the tick at the bottom.
   await settle(5, 1500);
@@ -161,7 +155,23 @@ try {
   await started();
   const after = await stored();
   check(before.length > 0 && after === before, "the stored values survive a reload");
-  check(after.split("\n").includes("Quality=High"), "the quality set by touch is stored");
+
+  // The settings, by touch from the main menu (SETTINGS below PRIVACY): GRAPHICS from AUTO,
+  // the page's default, to HIGH, then DONE; the choice survives a reload.
+  await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
+  await settle(5, 500);
+  await tap(0.5, 0.745);
+  await settle(5, 500);
+  const syncedBefore = await page.evaluate(() => window.stagbowSynced || 0);
+  await tap(0.687, 0.76);
+  await tap(0.5, 0.885);
+  // The save is written through to IndexedDB before the page goes.
+  await page.waitForFunction((n) => (window.stagbowSynced || 0) > n, { timeout: 10000 },
+                             syncedBefore).catch(() => {});
+  await page.reload();
+  await started();
+  check((await stored()).split("\n").includes("Quality=High"),
+        "the quality chosen by touch on the settings screen survives a reload");
   check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ": " + consoleErrors.join(" | ") : ""}`);
 } finally {
   await browser.close();
