@@ -197,6 +197,13 @@ void FireButton::playAttack(const Clip& first, const char* firstField, const Cli
 
 // ---------------------------------------------------------------- GUI pass
 
+engine::Rect FireButton::touchArea(const engine::Rect& area, float screenWidth) const {
+  if (!mirroredControls) {
+    return area;
+  }
+  return {screenWidth - area.x - area.width, area.y, area.width, area.height};
+}
+
 void FireButton::guiPass() {
   engine::World& w = world();
   engine::Gui& gui = engine::Gui::of(w);
@@ -207,18 +214,21 @@ void FireButton::guiPass() {
   const engine::GuiSkin& skin = engine::required(mySkin, "mySkin");
 
   if (store.getString(PersistedKeys::kPlayer) == PersistedKeys::kPlayerOneText) {
-    if (gui.button({0.8f * width(), 0.52f * height(), 0.15f * width(), 0.15f * height()},
+    if (gui.button(touchArea({0.8f * width(), 0.52f * height(), 0.15f * width(), 0.15f * height()},
+                             width()),
                    JumpTexture, skin.customStyle(0))) {
       istexJump = false;
     }
   }
   gui.label({0.0f, 0.4f * height(), 0.1f * width(), 0.1f * width()},
             "KILL : 16/" + std::to_string(counter), skin.customStyle(0));
-  gui.label({0.027f * width(), 0.2f * height(), 0.2f * width(), 0.2f * height()},
-            "Score: " + std::to_string(score), skin.customStyle(1));
-  gui.label({0.027f * width(), 0.28f * height(), 0.2f * width(), 0.2f * height()},
-            "Best : " + std::to_string(store.getInt(PersistedKeys::kBestScore)),
-            skin.customStyle(1));
+  // Mirrored, the score labels make room for the mount control on the left.
+  gui.label(
+      touchArea({0.027f * width(), 0.2f * height(), 0.2f * width(), 0.2f * height()}, width()),
+      "Score: " + std::to_string(score), skin.customStyle(1));
+  gui.label(
+      touchArea({0.027f * width(), 0.28f * height(), 0.2f * width(), 0.2f * height()}, width()),
+      "Best : " + std::to_string(store.getInt(PersistedKeys::kBestScore)), skin.customStyle(1));
 
   noWeaponSelected = false;
   swordSelected = false;
@@ -242,8 +252,10 @@ void FireButton::guiPass() {
     }
   }
 
+  const engine::Rect weaponArea = touchArea(rectWeapon, width());
+  const engine::Rect fireArea = touchArea(rectFire, width());
   for (const engine::Touch& touch : input.touches()) {
-    if (rectWeapon.contains(touch.position)) {
+    if (weaponArea.contains(touch.position)) {
       istexWeaponChange = false;
     }
   }
@@ -252,7 +264,7 @@ void FireButton::guiPass() {
     istexFire = false;
   }
   for (const engine::Touch& touch : input.touches()) {
-    if (rectFire.contains(touch.position)) {
+    if (fireArea.contains(touch.position)) {
       istexFire = false;
     }
   }

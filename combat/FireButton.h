@@ -128,6 +128,10 @@ class FireButton : public engine::Behaviour, public ScreenSizeAtStart, public Fi
   engine::Ref<projectile> script;
   engine::Ref<engine::SceneObject> horseOn;   // the mount control
   engine::Ref<engine::SceneObject> horseOff;  // the dismount control
+  // Left-handed play, set by the player's settings: the jump button, the fire and weapon
+  // touch areas and the score labels sit mirrored about the screen's vertical middle line,
+  // with the on-screen controls.
+  bool mirroredControls = false;
 
   void setUp() override;
   void step() override;
@@ -149,6 +153,9 @@ class FireButton : public engine::Behaviour, public ScreenSizeAtStart, public Fi
   void WeaponChangeAllowedTrue();
 
  private:
+  // An area where it lies for the player's hand: mirrored about the screen's vertical middle
+  // line for left-handed play (a GUI rectangle or a touch area alike, x being the same).
+  engine::Rect touchArea(const engine::Rect& area, float screenWidth) const;
   // Plays the first clip when forRandomAttack is 1, the second when it is 0.
   void playAttack(const Clip& first, const char* firstField, const Clip& second,
                   const char* secondField);

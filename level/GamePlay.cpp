@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
+#include "level/SettingsEffects.h"
 #include "state/MarineTroopHitDownToRunState.h"
 #include "state/PersistedKeys.h"
 #include "state/Scenes.h"
@@ -50,6 +51,7 @@ void GamePlay::describe(engine::ComponentTypeBuilder<GamePlay>& t) {
       .field("gamePause", &GamePlay::gamePause)
       .field("shootTex", &GamePlay::shootTex)
       .field("zoomTex", &GamePlay::zoomTex)
+      .field("settingsSkin", &GamePlay::settingsSkin)
       .operation("ftn", &GamePlay::ftn)
       .operation("DrawGamePlayGUI", &GamePlay::DrawGamePlayGUI)
       .operation("DrawPauseDialog", &GamePlay::DrawPauseDialog)
@@ -65,6 +67,7 @@ void GamePlay::loadResources() {
 }
 
 void GamePlay::setUp() {
+  SettingsEffects::apply(world(), PlayerSettings::read(world().store(), world().log()));
   world().time().setTimeScale(1.0f);
   score = 0;
   loadResources();
@@ -110,7 +113,11 @@ void GamePlay::guiPass() {
     DrawGamePlayGUI();
   }
   if (isPause && playerHealth > 0) {
-    DrawPauseDialog();
+    if (settingsPanel_.isOpen()) {
+      settingsPanel_.draw(world(), engine::required(settingsSkin, "settingsSkin"));
+    } else {
+      DrawPauseDialog();
+    }
   }
   gui.setContentColor(engine::Color::green());
 
@@ -182,13 +189,13 @@ void GamePlay::DrawPauseDialog() {
   gui.drawTexture({0.25f * SW, 0.2f * SH, 0.5f * SW, 0.55f * SH}, gamePause);
   if (gui.button({0.27f * SW, 0.5f * SH, 0.3f * SH, 0.12f * SH}, engine::GuiContent(),
                  kResumeStyle)) {
-    engine::AudioSystem::of(world()).setListenerVolume(1.0f);
+    engine::AudioSystem::of(world()).setListenerVolume(storedVolume());
     isPause = false;
     isHideCrossOver = false;
   }
   if (gui.button({0.425f * SW, 0.5f * SH, 0.3f * SH, 0.12f * SH}, engine::GuiContent(),
                  kRestartStyle)) {
-    engine::AudioSystem::of(world()).setListenerVolume(1.0f);
+    engine::AudioSystem::of(world()).setListenerVolume(storedVolume());
     isPause = false;
     isHideCrossOver = false;
     world().loadScene(world().activeSceneIndex());
@@ -200,4 +207,16 @@ void GamePlay::DrawPauseDialog() {
     world().loadScene(Scenes::kHudMenuButton);
     ads::requestInterstitial(world());
   }
+  // Below the three, in the middle of the panel.
+  if (SettingsPanel::openButton(world(),
+                                {0.5f * SW - 0.17f * SH, 0.635f * SH, 0.34f * SH, 0.08f * SH},
+                                engine::required(settingsSkin, "settingsSkin"))) {
+    settingsPanel_.open(world());
+  }
+}
+
+float GamePlay::storedVolume() {
+  // A player who switched the sound off keeps it off; anything else is on, as at set-up.
+  return world().store().getString(PersistedKeys::kSoundOn) == PersistedKeys::kSoundOffText ? 0.0f
+                                                                                            : 1.0f;
 }

@@ -7,13 +7,15 @@
 #include "engine/gui/GuiSkin.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
+#include "level/SettingsPanel.h"
 #include "state/GamePlayState.h"
 #include "state/ScreenSizeAtStart.h"
 
 // The in-level HUD: the level banner, the player's health bar, the blood overlay while an
 // animal strikes, the pause button and pause dialog (resume, restart, menu), and the game-over
 // panel (restart, menu) once health runs out. It applies the stored sound setting at level
-// start and asks for interstitials at pause, at game over and on the way to the menu.
+// start and asks for interstitials at pause, at game over and on the way to the menu. The
+// pause dialogue also opens the player's settings, which the set-up puts into effect.
 class GamePlay : public engine::Behaviour, public ScreenSizeAtStart, public GamePlayState {
  public:
   using Image = std::shared_ptr<const engine::Texture>;
@@ -57,4 +59,15 @@ class GamePlay : public engine::Behaviour, public ScreenSizeAtStart, public Game
   float btnHealthHeight = 0.0f;
   float newBarWidth = 0.0f;  // width of the fill, pixels
   bool checkAdd = true;      // the game-over interstitial is still to be asked for
+  // The look of the settings screen and of the pause dialogue's SETTINGS button.
+  std::shared_ptr<const engine::GuiSkin> settingsSkin;
+
+  // The settings screen over the pause dialogue; shown while open.
+  const SettingsPanel& settingsPanel() const { return settingsPanel_; }
+
+ private:
+  // The stored sound switch: the listener volume for a resume or restart.
+  float storedVolume();
+
+  SettingsPanel settingsPanel_;
 };

@@ -17,6 +17,11 @@ struct PersistedKeys {
   static constexpr std::string_view kPlayer = "Player";
   static constexpr std::string_view kSoundOn = "SoundOn";
   static constexpr std::string_view kPrivacy = "Privacy";
+  // The player's settings (PlayerSettings); absent until the player changes one.
+  static constexpr std::string_view kTouchSensitivity = "TouchSensitivity";  // float
+  static constexpr std::string_view kInvertLook = "InvertLook";              // "True" or "False"
+  static constexpr std::string_view kLeftHanded = "LeftHanded";              // "True" or "False"
+  static constexpr std::string_view kQuality = "Quality";  // "High", "Low" or "Auto"
 
   // Value of a cleared level key and of an accepted privacy notice.
   static constexpr std::string_view kTrueText = "true";

@@ -10,7 +10,11 @@ TouchControl::TouchControl() {
 }
 
 TouchControl::TouchControl(const TouchControl& other)
-    : Behaviour(other), rect(other.rect), depth(other.depth), color(other.color) {
+    : Behaviour(other),
+      rect(other.rect),
+      depth(other.depth),
+      color(other.color),
+      mirrored(other.mirrored) {
   TouchControls::of(world()).add(*this);
 }
 
@@ -19,7 +23,8 @@ TouchControl::~TouchControl() {
 }
 
 Rect TouchControl::screenRect(Vector2 screen) const {
-  return {rect.x * screen.x, rect.y * screen.y, rect.width * screen.x, rect.height * screen.y};
+  const float x = mirrored ? 1.0f - rect.x - rect.width : rect.x;
+  return {x * screen.x, rect.y * screen.y, rect.width * screen.x, rect.height * screen.y};
 }
 
 bool TouchControl::startsAt(Vector2 point, Vector2 screen) const {

@@ -37,8 +37,11 @@ class TouchControl : public Behaviour {
   // down where controls overlap belongs to the topmost (among equal depths, the one made last).
   int depth = 0;
   Color color{1.0f, 1.0f, 1.0f, 0.6f};
+  // Set by the game for left-handed play: the control sits mirrored about the screen's
+  // vertical middle line (its rectangle's x becomes 1 - x - width).
+  bool mirrored = false;
 
-  // The rectangle in GUI pixels of a screen of that size.
+  // The rectangle in GUI pixels of a screen of that size, mirrored when `mirrored` is set.
   Rect screenRect(Vector2 screen) const;
   // Whether a finger going down at the point (GUI pixels) starts on this control.
   virtual bool startsAt(Vector2 point, Vector2 screen) const;

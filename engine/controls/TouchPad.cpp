@@ -47,7 +47,12 @@ void TouchPad::track(const std::vector<Touch>& fingers, const ControlFrame& fram
   spot_ = finger.position;
   value_ = Vector2::zero();
   if (frame.deltaTime > 0.0f) {
-    const Vector2 speed = finger.deltaPosition * (sensitivity / (frame.screen.y * frame.deltaTime));
+    // A scale of 1 leaves the product exact, so default runs move as before, bit for bit.
+    const float gain = sensitivity * sensitivityScale;
+    Vector2 speed = finger.deltaPosition * (gain / (frame.screen.y * frame.deltaTime));
+    if (invertVertical) {
+      speed.y = -speed.y;
+    }
     if (std::isfinite(speed.x) && std::isfinite(speed.y)) {
       value_ = speed;
     }

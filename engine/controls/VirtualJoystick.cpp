@@ -94,8 +94,9 @@ void VirtualJoystick::guiPass() {
     return;
   }
   const Vector2 screen = screenSize();
+  const float restX = mirrored ? 1.0f - restPosition.x : restPosition.x;
   const Vector2 centre =
-      held_ ? toGui(base_, screen) : Vector2{restPosition.x * screen.x, restPosition.y * screen.y};
+      held_ ? toGui(base_, screen) : Vector2{restX * screen.x, restPosition.y * screen.y};
   const Vector2 knob{centre.x + offset_.x, centre.y - offset_.y};
   gui.setDepth(depth);
   gui.setColor(color);

@@ -14,7 +14,8 @@ namespace engine {
 // (right and up positive). Offsets within the dead zone read 0; beyond it the value grows from
 // 0 at the dead zone's edge to 1 at the rim, and stays on the unit circle outside the rim, so a
 // full push straight ahead reads exactly 1 and a diagonal never reads more than 1 in length.
-// While it holds no finger it writes nothing, and it is drawn resting at `restPosition`.
+// While it holds no finger it writes nothing, and it is drawn resting at `restPosition`
+// (mirrored with the control).
 //   {"type": "VirtualJoystick", "rect": [0, 0.4, 0.45, 0.6], "restPosition": [0.15, 0.78],
 //    "baseTexture": "touchJoystickBase", "knobTexture": "touchJoystickKnob"}
 class VirtualJoystick : public TouchControl {

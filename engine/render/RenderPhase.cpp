@@ -8,6 +8,7 @@
 #include "engine/physics/Terrain.h"
 #include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
@@ -59,7 +60,7 @@ void RenderPhase::collect(World& world) {
   for (BuiltWater& w : water_) {
     w.used = false;
   }
-  frame_.quality = quality_;
+  frame_.quality = GraphicsQuality::of(world).drawn(quality_);
   frame_.time = static_cast<double>(world.time().time());
   frame_.width = world.screen().width();
   frame_.height = world.screen().height();
@@ -112,7 +113,7 @@ void RenderPhase::collect(World& world) {
 
   collectModels(world);
   std::erase_if(water_, [](const BuiltWater& w) { return !w.used; });
-  if (quality_ == RenderQuality::High && frame_.hasCamera) {
+  if (frame_.quality == RenderQuality::High && frame_.hasCamera) {
     collectGrass(world);
   }
   frame_.gui = &Gui::of(world).drawList();

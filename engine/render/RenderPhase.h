@@ -24,7 +24,8 @@ class RenderPhase : public EngineSystem {
   // Collects at once, outside a frame (for a first picture before any frame ran).
   void collect(World& world);
   const RenderFrame& frame() const { return frame_; }
-  // Set by the window that draws the frames; low until then.
+  // The platform's pick, set by the window or page that draws the frames (low until then); the
+  // player's choice (GraphicsQuality) may override it, and frame().quality is what is drawn.
   RenderQuality quality() const { return quality_; }
   void setQuality(RenderQuality quality) { quality_ = quality; }
 

@@ -9,6 +9,7 @@
 #include "engine/ads/AdSimulation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderPhase.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/scene/World.h"
@@ -204,8 +205,9 @@ std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
     return nullptr;
   }
   std::unique_ptr<WebPage> page(new WebPage(static_cast<int>(context)));
-  page->quality_ = quality;
-  page->qualityChosen_ = chosen;
+  if (chosen) {
+    page->addressQuality_ = quality;
+  }
   emscripten_webgl_make_context_current(context);
   std::string error;
   page->font_ = FontAtlas::load(FontAtlas::kDefaultFont, error);
@@ -234,8 +236,13 @@ void WebPage::attach(engine::World& world) {
   savedTransactions_ = world.store().transactions();
   attachedPage = this;
   stagbow_web_save_on_leave();
-  engine::RenderPhase::of(world).setQuality(quality_);
-  stagbow_web_quality(engine::renderQualityName(quality_));
+  // The page may pick its quality for the device it runs on (its frame rate), unless its
+  // address names one; what the player chose on the settings screen wins over both.
+  engine::GraphicsQuality& quality = engine::GraphicsQuality::of(world);
+  quality.offerAutomatic(true);
+  quality.setPlatformDefault(addressQuality_ ? engine::qualityLevel(*addressQuality_)
+                                             : engine::QualityLevel::Automatic);
+  engine::RenderPhase::of(world).setQuality(addressQuality_.value_or(engine::RenderQuality::High));
   engine::PhysicsWorld::of(world);
   loop_.emplace(world, FrameLoop::Pace::RealTime, &clock_);
   loop_->setPlatform(this);
@@ -254,7 +261,16 @@ void WebPage::attach(engine::World& world) {
 }
 
 void WebPage::started() {
+  tellQuality(
+      engine::GraphicsQuality::of(*world_).drawn(engine::RenderPhase::of(*world_).quality()));
   stagbow_web_started();
+}
+
+void WebPage::tellQuality(engine::RenderQuality drawn) {
+  if (toldQuality_ != drawn) {
+    toldQuality_ = drawn;
+    stagbow_web_quality(engine::renderQualityName(drawn));
+  }
 }
 
 void WebPage::resize(engine::World& world) {
@@ -276,12 +292,14 @@ void WebPage::resize(engine::World& world) {
 
 void WebPage::pollInput(engine::World& world) {
   const double now = emscripten_get_now();
-  if (lastMs_ != 0 && !qualityChosen_ && frameRate_.frame((now - lastMs_) / 1000.0)) {
+  if (lastMs_ != 0 &&
+      engine::GraphicsQuality::of(world).level() == engine::QualityLevel::Automatic &&
+      engine::RenderPhase::of(world).quality() == engine::RenderQuality::High &&
+      frameRate_.frame((now - lastMs_) / 1000.0)) {
     engine::RenderPhase::of(world).setQuality(engine::RenderQuality::Low);
     std::cout << "stagbow: the frame rate stayed under "
               << static_cast<int>(engine::FrameRateWatch::kLowestRate)
               << " frames/s; drawing at low quality" << std::endl;
-    stagbow_web_quality("low");
   }
   lastMs_ = now;
   resize(world);
@@ -316,6 +334,7 @@ void WebPage::tellPage(engine::World& world) {
               << std::endl;
     stagbow_web_scene(sceneName_.c_str());
   }
+  tellQuality(engine::RenderPhase::of(world).frame().quality);
   if (sound_ && sound_->voiceCount() != voices_) {
     voices_ = sound_->voiceCount();
     stagbow_web_voices(static_cast<int>(voices_));

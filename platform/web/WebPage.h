@@ -68,6 +68,8 @@ class WebPage : private FramePlatform {
   void resize(engine::World& world);
   // Tells the page what changed in the frame: the scene, the sound's voices, the ads on screen.
   void tellPage(engine::World& world);
+  // Tells the page the quality drawn (window.stagbowQuality) when it changes.
+  void tellQuality(engine::RenderQuality drawn);
   // Writes the store's folder back to IndexedDB when a save wrote to it since the last time.
   void syncSaves(engine::World& world);
 
@@ -84,8 +86,9 @@ class WebPage : private FramePlatform {
   std::string sceneName_;           // the active scene's, said on the console when it changes
   int width_ = 0;
   int height_ = 0;
-  engine::RenderQuality quality_ = engine::RenderQuality::High;  // the quality drawn at first
-  bool qualityChosen_ = false;  // by the page's address; otherwise the frame rate may lower it
+  // The quality the page's address names; otherwise the page picks by its frame rate.
+  std::optional<engine::RenderQuality> addressQuality_;
+  std::optional<engine::RenderQuality> toldQuality_;  // what the page last heard is drawn
   engine::FrameRateWatch frameRate_;
   double lastMs_ = 0;  // when the last frame's input was read
   std::uint64_t savedTransactions_ = 0;

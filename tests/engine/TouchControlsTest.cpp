@@ -184,6 +184,36 @@ TEST_F(TouchControlsTest, TheTouchPadReadsTheFingersSpeed) {
   }
 }
 
+TEST_F(TouchControlsTest, ThePlayersSensitivityAndInvertedLookScaleAndFlipThePad) {
+  TouchPad& p = pad();
+  struct Case {
+    const char* name;
+    float scale;
+    bool inverted;
+    Vector2 value;  // of a move of (40, -16) pixels in a 1/60 s frame, content sensitivity 2
+  };
+  const Case cases[] = {
+      {"as content has it", 1.0f, false, {6.0f, -2.4f}},
+      {"a quarter", 0.25f, false, {1.5f, -0.6f}},
+      {"four times", 4.0f, false, {24.0f, -9.6f}},
+      {"inverted: up is down, across is as it was", 1.0f, true, {6.0f, 2.4f}},
+      {"both", 2.0f, true, {12.0f, 4.8f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.sensitivityScale = c.scale;
+    p.invertVertical = c.inverted;
+    down(0, {900, 400});
+    stepFrames(1);
+    move(0, {940, 384});
+    stepFrames(1);
+    EXPECT_NEAR(axis("Mouse X"), c.value.x, kTolerance);
+    EXPECT_NEAR(axis("Mouse Y"), c.value.y, kTolerance);
+    up(0, {940, 384});
+    stepFrames(2);
+  }
+}
+
 // -------------------------------------------------------------------------- fingers
 
 // A phone player's hands: the left thumb on the joystick while the right one jumps or turns.
@@ -404,6 +434,43 @@ TEST_F(TouchControlsTest, TheControlsDrawThroughTheGui) {
     label = label || (c.kind == DrawCommand::Kind::Text && c.text == "FIRE" && c.fontSize == 24);
   }
   EXPECT_TRUE(label) << list.dump();
+}
+
+// Left-handed play: each control's rectangle and the joystick's resting place mirror about the
+// screen's vertical middle line.
+TEST_F(TouchControlsTest, MirroredControlsTakeFingersAndDrawOnTheOtherSide) {
+  VirtualJoystick& stick = joystick();
+  stick.rect = {0.0f, 0.5f, 0.4f, 0.5f};  // the lower left: GUI x 0 to 512, y 400 to 800
+  stick.baseTexture = image("base");
+  stick.restPosition = {0.15f, 0.75f};
+  TouchButton& fire = button("LeftControl");  // GUI x 1024 to 1152
+  fire.texture = image("fire");
+  stick.mirrored = true;
+  fire.mirrored = true;
+  stepFrames(1);
+  const engine::DrawList& list = engine::Gui::of(world).drawList();
+  EXPECT_EQ(stick.screenRect({1280, 800}), (Rect{768, 400, 512, 400}));
+  EXPECT_EQ(texturesNamed(list, "base")[0].rect.center(), (Vector2{1088, 600}))
+      << "resting at 1 - 0.15 of the width";
+  const Rect fireRect = fire.screenRect({1280, 800});
+  EXPECT_NEAR(fireRect.x, 128.0f, 1e-3f);
+  EXPECT_NEAR(fireRect.width, 128.0f, 1e-3f);
+  EXPECT_EQ(fireRect.y, 560.0f);
+
+  // Where the button was, the joystick takes the finger; where the joystick was, nothing.
+  down(0, {1088, 180});
+  move(0, {1088, 260});
+  down(1, {192, 180});
+  stepFrames(1);
+  EXPECT_GT(axis("Vertical"), 0.9f);
+  EXPECT_TRUE(key("LeftControl"));
+  up(0, {1088, 260});
+  up(1, {192, 180});
+  stepFrames(1);
+  down(2, {300, 100});
+  stepFrames(1);
+  EXPECT_EQ(axis("Vertical"), 0.0f);
+  EXPECT_FALSE(key("LeftControl"));
 }
 
 // -------------------------------------------------------------------------- content

@@ -54,6 +54,7 @@ class GamePlayTest : public LevelWorld {
       hud.levelTexture = makeImage("banner");
       hud.gameOver = makeImage("gameOverPanel");
       hud.gamePause = makeImage("pausePanel");
+      hud.settingsSkin = makeSettingsSkin();
     });
   }
   GamePlay& hud() { return *world.find("HUD")->getComponent<GamePlay>(); }
@@ -184,39 +185,48 @@ struct DialogCase {
   Rect button;
   bool pausedAfter;
   int sceneAfter;
-  bool volumeOneAtOnce;
+  bool setsVolume;  // to the stored switch; the menu button leaves the volume alone
 };
 
 class PauseDialogTest : public GamePlayTest, public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(PauseDialogTest, EachButtonLeavesTheDialogItsOwnWay) {
   const DialogCase& c = GetParam();
-  world.store().setString("SoundOn", "False");
-  start();
-  EXPECT_EQ(volume(), 0.0f) << "the stored setting at level start";
-  tap(kPauseButton);
-  const int showsBefore = ads->shows;
-  tap(c.button);
-  EXPECT_EQ(GamePlay::isPause, c.pausedAfter) << c.what;
-  EXPECT_FALSE(GamePlay::isHideCrossOver) << c.what;
-  EXPECT_EQ(world.activeSceneIndex(), c.sceneAfter) << c.what;
-  EXPECT_EQ(volume(), c.volumeOneAtOnce ? 1.0f : 0.0f) << c.what;
-  EXPECT_EQ(ads->shows - showsBefore, c.sceneAfter == 1 ? 1 : 0) << c.what;
+  for (const char* stored : {"True", "False"}) {
+    SCOPED_TRACE(stored);
+    GameState::resetToProgramStart();
+    world.store().setString("SoundOn", stored);
+    const float storedVolume = std::string(stored) == "True" ? 1.0f : 0.0f;
+    start();
+    EXPECT_EQ(volume(), storedVolume) << "the stored setting at level start";
+    tap(kPauseButton);
+    // Something else turned the volume meanwhile.
+    engine::AudioSystem::of(world).setListenerVolume(0.5f);
+    const int showsBefore = ads->shows;
+    tap(c.button);
+    EXPECT_EQ(GamePlay::isPause, c.pausedAfter) << c.what;
+    EXPECT_FALSE(GamePlay::isHideCrossOver) << c.what;
+    EXPECT_EQ(world.activeSceneIndex(), c.sceneAfter) << c.what;
+    EXPECT_EQ(volume(), c.setsVolume ? storedVolume : 0.5f) << c.what;
+    EXPECT_EQ(ads->shows - showsBefore, c.sceneAfter == 1 ? 1 : 0) << c.what;
+    world.destroyNow(*world.find("AdCallScriptHolder"));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GamePlay, PauseDialogTest,
-    ::testing::Values(DialogCase{"resume: playing again, sound on", kResumeButton, false, 2, true},
-                      DialogCase{"restart: the level again, sound on until its set-up",
-                                 kPauseRestartButton, false, 2, true},
-                      DialogCase{"menu: scene 1, still paused", kPauseMenuButton, true, 1, false}));
+INSTANTIATE_TEST_SUITE_P(GamePlay, PauseDialogTest,
+                         ::testing::Values(DialogCase{"resume: playing again, sound as stored",
+                                                      kResumeButton, false, 2, true},
+                                           DialogCase{"restart: the level again, sound as stored",
+                                                      kPauseRestartButton, false, 2, true},
+                                           DialogCase{"menu: scene 1, still paused",
+                                                      kPauseMenuButton, true, 1, false}));
 
-TEST_F(GamePlayTest, AfterARestartTheStoredSoundSettingAppliesAgain) {
+TEST_F(GamePlayTest, ASoundSwitchedOffStaysOffThroughARestart) {
   world.store().setString("SoundOn", "False");
   start();
   tap(kPauseButton);
   tap(kPauseRestartButton);
-  EXPECT_EQ(volume(), 1.0f);
+  EXPECT_EQ(volume(), 0.0f);
   stepFrames(1);
   EXPECT_EQ(volume(), 0.0f);
   EXPECT_FALSE(drawn("pausePanel"));

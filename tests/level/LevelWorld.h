@@ -49,6 +49,17 @@ inline std::shared_ptr<const engine::GuiSkin> makeSkin(const std::string& name, 
   return std::make_shared<const engine::GuiSkin>(name, custom);
 }
 
+// A skin with the styles of the settings screen, its buttons drawn with the image "button".
+inline std::shared_ptr<const engine::GuiSkin> makeSettingsSkin() {
+  std::vector<engine::GuiStyle> custom(3);
+  custom[0].name = "menuButton";
+  custom[0].normal.background = makeImage("button");
+  custom[1].name = "settingsPanel";
+  custom[1].normal.background = makeImage("settingsPanel");
+  custom[2].name = "settingsLabel";
+  return std::make_shared<const engine::GuiSkin>("settings", custom);
+}
+
 // A world of a 1280 x 800 screen with the generated resources, a build list of four scenes
 // (index 2 is the level, built by `buildLevel`) and an ad object kept across loads.
 class LevelWorld : public EngineFixture {

@@ -206,6 +206,29 @@ try {
   const lowered = consoleLines.slice(lines).some((l) => l.includes("drawing at low quality"));
   check(now === "high" ? !lowered : now === "low" && lowered,
         `the quality follows the frame rate (${now}${lowered ? ", lowered" : ""})`);
+
+  // The settings, by touch from the main menu (SETTINGS below PRIVACY): GRAPHICS from AUTO,
+  // the page's default, to HIGH, then DONE; the choice survives a reload. On a page of its own:
+  // headless Chromium delivered no more taps to the game on the page navigated above.
+  await page.close();
+  page = await phonePage();
+  await page.goto(url);
+  await started();
+  touch = canvasTouches(page, await page.createCDPSession());
+  await page.waitForFunction(() => window.stagbowScene === "Menu", { timeout: 60000 });
+  await settle(5, 500);
+  await tap(0.5, 0.745);
+  await settle(5, 500);
+  const syncedBeforeChoice = await page.evaluate(() => window.stagbowSynced || 0);
+  await tap(0.687, 0.76);
+  await tap(0.5, 0.885);
+  // The save is written through to IndexedDB before the page goes.
+  await page.waitForFunction((n) => (window.stagbowSynced || 0) > n, { timeout: 10000 },
+                             syncedBeforeChoice).catch(() => {});
+  await page.reload();
+  await started();
+  check((await stored()).split("\n").includes("Quality=High"),
+        "the quality chosen by touch on the settings screen survives a reload");
   check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ": " + consoleErrors.join(" | ") : ""}`);
 } finally {
   await browser.close();

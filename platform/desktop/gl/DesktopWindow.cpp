@@ -185,7 +185,7 @@ std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) co
                 frameMs_, frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, updateMs_,
                 times_ ? times_->behavioursMs() : 0.0, times_ ? times_->physicsMs() : 0.0, drawMs_,
                 s.drawCalls, s.shadowDrawCalls, s.triangles, world.objects().size(),
-                engine::renderQualityName(engine::RenderPhase::of(world).quality()),
+                engine::renderQualityName(engine::RenderPhase::of(world).frame().quality),
                 renderer_->samples());
   engine::DrawCommand box;
   box.kind = engine::DrawCommand::Kind::Rectangle;
