@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/Tracked.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/EngineSystem.h"
 
@@ -22,19 +24,42 @@ class RenderPhase : public EngineSystem {
   void render(World& world) override;
   // Collects at once, outside a frame (for a first picture before any frame ran).
   void collect(World& world);
+  // Collects the picture `blend` of the way from the tick before the last (0) to the last (1),
+  // for a display that draws between the game's ticks: every transform's local pose is
+  // interpolated, the position and scale straight, the rotation along the shortest turn. A
+  // transform new since the tick before, under another parent, or moved more than
+  // kSnapDistance in one tick (put somewhere, not travelling) shows its last pose. From the
+  // first call on, each tick keeps its poses for the next.
+  void collectBetweenTicks(World& world, float blend);
   const RenderFrame& frame() const { return frame_; }
+
+  static constexpr float kSnapDistance = 5.0f;  // metres in one tick: 300 m/s
 
   // A direction the light shines when the scene has no Light.
   static Vector3 defaultLightDirection();
 
  private:
+  // A transform's local pose as the picture shows it, and whose it was.
+  struct Pose {
+    HandleId transform;
+    HandleId parent;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  Pose poseOf(const Transform& t);
   const Matrix4& worldMatrix(const Transform& t);
+  Quaternion worldRotation(const Transform& t);
   void collectModels(World& world);
   void addShadow(World& world, const Vector3& boundsMin, const Vector3& boundsMax);
 
   RenderFrame frame_;
   std::unordered_map<const Transform*, Matrix4> matrices_;  // this frame's, by transform
-  std::shared_ptr<const TerrainData> groundData_;           // what groundMesh_ was built from
+  bool keepsPoses_ = false;
+  float blend_ = 1.0f;  // while collecting: the way from lastPoses_ to the transforms' poses
+  std::unordered_map<const Transform*, Pose> poses_;      // the last tick's, by transform
+  std::unordered_map<const Transform*, Pose> lastPoses_;  // the tick's before
+  std::shared_ptr<const TerrainData> groundData_;         // what groundMesh_ was built from
   std::shared_ptr<const Mesh> groundMesh_;
 };
 

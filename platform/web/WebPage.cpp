@@ -124,10 +124,20 @@ EM_JS(void, stagbow_web_ads, (const char* shown, const char* banners), {
 // How many voices the sound has, for the page and its test.
 EM_JS(void, stagbow_web_voices, (int count), { window.stagbowVoices = count; });
 
-// Counts the frames that ran in window.stagbowFrames, so that the page's test can wait for the
-// game to have seen its input.
-EM_JS(void, stagbow_web_frame_done, (),
-      { window.stagbowFrames = (window.stagbowFrames || 0) + 1; });
+// The ticks that ran, in window.stagbowFrames, so that the page's test can wait for the game to
+// have seen its input.
+EM_JS(void, stagbow_web_ticks, (double ticks), { window.stagbowFrames = ticks; });
+
+// Writes the parameter of the page's address into `out` and returns its length in bytes, or -1
+// when the address has none.
+EM_JS(int, stagbow_web_parameter, (const char* name, char* out, int size), {
+  const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+  if (value == null) {
+    return -1;
+  }
+  stringToUTF8(value, out, size);
+  return lengthBytesUTF8(value);
+});
 
 // Tells the page that the game runs.
 EM_JS(void, stagbow_web_started, (), { window.stagbowStarted = true; });
@@ -149,6 +159,16 @@ void WebPage::stopPump() {
 
 void WebPage::log(const std::string& line) {
   stagbow_web_log(line.c_str());
+}
+
+std::optional<std::string> WebPage::parameter(const char* name) {
+  char text[64];
+  const int length = stagbow_web_parameter(name, text, sizeof text);
+  if (length < 0) {
+    return std::nullopt;
+  }
+  // A longer value is no number the game takes; it is shown cut short.
+  return std::string(text, std::min<std::size_t>(length, sizeof text - 1));
 }
 
 std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
@@ -228,6 +248,9 @@ void WebPage::resize(engine::World& world) {
 
 void WebPage::pollInput(engine::World& world) {
   resize(world);
+}
+
+void WebPage::tickInput(engine::World& /*world*/) {
   input_->beginFrame();
 }
 
@@ -238,7 +261,7 @@ void WebPage::present(engine::World& world, bool /*last*/) {
     savedTransactions_ = world.store().transactions();
     stagbow_web_sync();
   }
-  stagbow_web_frame_done();
+  stagbow_web_ticks(static_cast<double>(loop_->framesRun()));
 }
 
 void WebPage::tellPage(engine::World& world) {
