@@ -124,8 +124,24 @@ TEST(EveryFrameRateTest, TheGameLogIsTheHeadlessOneAtEveryFrameRate) {
   }
 }
 
+// Walking up to the deer ahead and stopping beside it; it charges and strikes from about 9 s.
+constexpr const char* kBesideTheDeer = R"({"at": 0, "axis": "Vertical", "value": 1}
+{"at": 0, "axis": "Horizontal", "value": 0.2}
+{"at": 5, "axis": "Vertical", "value": 0}
+{"at": 5, "axis": "Horizontal", "value": 0}
+)";
+
 TEST(EveryFrameRateTest, HealthLostBesideAStrikingAnimalIsTheSameAtEveryFrameRate) {
-  (void)kDisplays;
+  // From 10 s to 30 s of game time.
+  auto lostIn20Seconds = [](const Played& p) { return p.health[599] - p.health[1799]; };
+  const Played headless = play(std::nullopt, kBesideTheDeer, 30);
+  const float lost = lostIn20Seconds(headless);
+  ASSERT_GT(lost, 100.0f) << "the deer did not strike";
+  for (const Display& d : kDisplays) {
+    const Played shown = play(d, kBesideTheDeer, 30);
+    EXPECT_EQ(lostIn20Seconds(shown), lost) << d.name;
+    EXPECT_EQ(shown.health, headless.health) << d.name;
+  }
 }
 
 }  // namespace
