@@ -39,8 +39,10 @@ try {
       throw new Error(`the game did not start; the console said:\n${consoleLines.slice(-20).join("\n")}`);
     }
   };
-  await page.goto(url);
+  // The address seeds the game's random generator, as --seed does on the desktop.
+  await page.goto(`${url}?seed=5`);
   await started();
+  check(consoleLines.includes("log: stagbow: seed 5"), "?seed=5 seeds the game with 5");
 
   // The page's "Full screen" button lies in a bar above the game's picture, never over it; a
   // tap on it, as a player's first, makes the page full screen, and the picture takes it all.
@@ -151,10 +153,13 @@ try {
   const stored = () => page.evaluate(() => Module.UTF8ToString(Module._stagbow_web_stored()));
   const before = await stored();
   check(before.length > 0, `the game stored values (${before.split("\n").filter(Boolean).length})`);
-  await page.reload();
+  // Reloaded with a seed that is no number: said on the console, and the game starts all the same.
+  await page.goto(`${url}?seed=12x`);
   await started();
   const after = await stored();
   check(before.length > 0 && after === before, "the stored values survive a reload");
+  check(consoleLines.some((l) => l.includes('?seed= takes a whole number') && l.includes('not "12x"')),
+        "a seed that is no number is said on the console");
   check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ": " + consoleErrors.join(" | ") : ""}`);
 } finally {
   await browser.close();

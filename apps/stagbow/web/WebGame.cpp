@@ -39,8 +39,8 @@ std::uint64_t WebGame::seed() {
     if (const std::optional<std::uint64_t> given = engine::NumberText::unsignedWhole(*text)) {
       seed = *given;
     } else {
-      std::cerr << "stagbow: ?seed= takes a whole number from 0 to 18446744073709551615, not \""
-                << *text << "\"; the seed comes from the clock\n";
+      std::cout << "stagbow: ?seed= takes a whole number from 0 to 18446744073709551615, not \""
+                << *text << "\"; the seed comes from the clock" << std::endl;
     }
   }
   std::cout << "stagbow: seed " << seed << std::endl;
