@@ -1,7 +1,6 @@
 #include "platform/shared/FrameLoop.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPhase.h"
