@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/gui/Gui.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/Terrain.h"
 #include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
@@ -38,6 +40,7 @@ void RenderPhase::render(World& world) {
   if (keepsPoses_) {
     std::swap(poses_, lastPoses_);
     poses_.clear();
+    lastLens_ = std::exchange(lens_, {});
   }
   blend_ = 1.0f;
   collect(world);
@@ -128,9 +131,15 @@ void RenderPhase::collect(World& world) {
     frame_.cameraPosition = keepsPoses_ ? worldMatrix(t).transformPoint({}) : t.position();
     frame_.view =
         Matrix4::view(frame_.cameraPosition, keepsPoses_ ? worldRotation(t) : t.rotation());
+    float fieldOfView = camera->fieldOfView;
+    if (keepsPoses_ && blend_ >= 1.0f) {
+      lens_ = {camera->handleId(), fieldOfView};
+    } else if (keepsPoses_ && lastLens_.camera == camera->handleId()) {
+      fieldOfView = MathUtil::lerp(lastLens_.fieldOfView, fieldOfView, blend_);
+    }
     const float near = std::max(camera->nearClipPlane, 0.001f);
     frame_.projection =
-        Matrix4::perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), camera->aspect(), near,
+        Matrix4::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), camera->aspect(), near,
                              std::max(camera->farClipPlane, near * 2.0f));
   }
 

@@ -26,7 +26,8 @@ class RenderPhase : public EngineSystem {
   void collect(World& world);
   // Collects the picture `blend` of the way from the tick before the last (0) to the last (1),
   // for a display that draws between the game's ticks: every transform's local pose is
-  // interpolated, the position and scale straight, the rotation along the shortest turn. A
+  // interpolated, the position and scale straight, the rotation along the shortest turn, and
+  // the main camera's field of view (the zoom glides a step a tick) straight. A
   // transform new since the tick before, under another parent, or moved more than
   // kSnapDistance in one tick (put somewhere, not travelling) shows its last pose. From the
   // first call on, each tick keeps its poses for the next.
@@ -47,6 +48,11 @@ class RenderPhase : public EngineSystem {
     Quaternion rotation;
     Vector3 scale;
   };
+  // The main camera's field of view as a tick left it.
+  struct Lens {
+    HandleId camera;
+    float fieldOfView = 0.0f;
+  };
   Pose poseOf(const Transform& t);
   const Matrix4& worldMatrix(const Transform& t);
   Quaternion worldRotation(const Transform& t);
@@ -59,6 +65,8 @@ class RenderPhase : public EngineSystem {
   float blend_ = 1.0f;  // while collecting: the way from lastPoses_ to the transforms' poses
   std::unordered_map<const Transform*, Pose> poses_;      // the last tick's, by transform
   std::unordered_map<const Transform*, Pose> lastPoses_;  // the tick's before
+  Lens lens_;                                             // the last tick's
+  Lens lastLens_;                                         // the tick's before
   std::shared_ptr<const TerrainData> groundData_;         // what groundMesh_ was built from
   std::shared_ptr<const Mesh> groundMesh_;
 };

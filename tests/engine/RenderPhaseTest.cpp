@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "engine/math/MathUtil.h"
 #include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -253,13 +255,17 @@ TEST_F(BetweenTicksTest, EachPoseIsHalfwayUnlessTheObjectWasPutSomewhereNew) {
 
 TEST_F(BetweenTicksTest, TheCameraIsHalfwayAndANewObjectShowsWhereItIs) {
   engine::SceneObject& o = spawn("Main Camera");
-  o.addComponent<engine::Camera>().isMain = true;
+  auto& camera = o.addComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.fieldOfView = 60;
   const RenderFrame& f = halfway([&] {
     o.transform().setPosition({0, 0, 2});
     o.transform().setEulerAngles({0, 90, 0});
+    camera.fieldOfView = 40;  // zooming in
     shape("Ball", "sphere", {1, 1, 1});
   });
   EXPECT_PRED_FORMAT3(vectorNear, f.cameraPosition, (Vector3{0, 0, 1}), 1e-5f);
+  EXPECT_NEAR(f.projection.at(1, 1), 1.0f / std::tan(25.0f * engine::MathUtil::kDeg2Rad), 1e-4f);
   const engine::Matrix4 view =
       engine::Matrix4::view({0, 0, 1}, engine::Quaternion::euler(0, 45, 0));
   EXPECT_PRED_FORMAT3(vectorNear, f.view.transformPoint({3, 0, 3}), view.transformPoint({3, 0, 3}),
