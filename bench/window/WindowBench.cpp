@@ -1,13 +1,14 @@
 // The desktop window's cost, run under a display (xvfb-run -a for Mesa's software renderer):
-// the time from the program's start to its first frame shown of the largest level, and that
-// level's frame at 1280 x 800 at high and at low quality against a frame that only clears, in
-// the same run. Vsync is off here.
+// the time from the program's start to its first frame shown of the largest level, that level's
+// frame at 1280 x 800 at high and at low quality against a frame that only clears, and its drawn
+// frame at a fixed step against the same drawn between ticks, in the same run. Vsync is off here.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "apps/stagbow/Program.h"
@@ -16,6 +17,9 @@
 #include "engine/scene/World.h"
 #include "platform/desktop/gl/DesktopWindow.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/shared/FrameClock.h"
+#include "platform/shared/FrameLoop.h"
+#include "platform/shared/FramePlatform.h"
 #include "platform/shared/InputScript.h"
 #include "platform/shared/gl/FontAtlas.h"
 #include "platform/shared/gl/GlRenderer.h"
@@ -168,5 +172,83 @@ void BM_LevelFrame(benchmark::State& state) {
   countDraws(state, *s->renderer);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->ArgName("quality")->Arg(1)->Arg(0)->Arg(2);
+
+// The largest level in its own window's world, run by the frame loop as the window runs it, at
+// a fixed step (one tick, drawn as it ends: the drawn frame before ticks were drawn between)
+// or at real time on a display of the given rate, drawn between the last two ticks.
+class LevelFrames : private platform::FramePlatform, private platform::FrameClock {
+ public:
+  static constexpr const char* kLevel = "Level5Demo";
+
+  explicit LevelFrames(std::optional<double> refreshSeconds) : refresh_(refreshSeconds) {
+    Scene* s = Scene::get();  // the window and its renderer
+    if (s == nullptr) {
+      return;
+    }
+    scene_ = s;
+    engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
+    world_.log().setKeepInMemory(false);
+    world_.setAssets(content.assets);
+    world_.setBuildList(std::move(content.buildList));
+    world_.screen().setSize(1280, 800);
+    engine::RenderPhase::of(world_);
+    world_.random().setSeed(1);
+    loop_.emplace(world_,
+                  refresh_ ? platform::FrameLoop::Pace::RealTime : platform::FrameLoop::Pace::Fixed,
+                  static_cast<const platform::FrameClock*>(this));
+    loop_->setPlatform(this);
+    loop_->setScript(platform::InputScript::parse(
+        R"({"at": 0, "axis": "Vertical", "value": 1}
+{"at": 0, "axis": "Mouse X", "value": 0.3})",
+        "bench"));
+    GameState::resetToProgramStart();
+    world_.start(*world_.buildList().indexOf(kLevel));
+    while (loop_->framesRun() < 60) {
+      frame();
+    }
+  }
+
+  bool ready() const { return scene_ != nullptr; }
+  // One drawn frame, the display's refresh later than the last.
+  int frame() {
+    now_ += refresh_.value_or(platform::FrameLoop::kStep);
+    return loop_->frame();
+  }
+  const platform::GlRenderer& renderer() const { return *scene_->renderer; }
+
+ private:
+  double seconds() const override { return now_; }
+  void pollInput(engine::World&) override {}
+  void tickInput(engine::World&) override {}
+  void present(engine::World& world, bool) override {
+    scene_->renderer->draw(engine::RenderPhase::of(world).frame(), 1280, 800);
+    scene_->show();
+  }
+
+  std::optional<double> refresh_;
+  Scene* scene_ = nullptr;
+  engine::World world_;
+  std::optional<platform::FrameLoop> loop_;
+  double now_ = 0;
+};
+
+// The largest level's drawn frame: 0 at a fixed step; at real time between ticks on a display
+// of 1 60 Hz (a tick each), 2 144 Hz (a tick every 2.4 drawn frames).
+void BM_LargestLevelDrawnFrame(benchmark::State& state) {
+  const std::optional<double> refresh[] = {std::nullopt, 1.0 / 60, 1.0 / 144};
+  LevelFrames level(refresh[state.range(0)]);
+  if (!level.ready()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  std::int64_t ticks = 0;
+  for (auto _ : state) {
+    ticks += level.frame();
+  }
+  state.counters["ticks per frame"] =
+      static_cast<double>(ticks) / static_cast<double>(state.iterations());
+  state.counters["draw calls"] = level.renderer().stats().drawCalls;
+}
+BENCHMARK(BM_LargestLevelDrawnFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

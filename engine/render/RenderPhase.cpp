@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/gui/Gui.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/Terrain.h"
 #include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
@@ -37,18 +39,63 @@ Vector3 RenderPhase::defaultLightDirection() {
 }
 
 void RenderPhase::render(World& world) {
+  if (keepsPoses_) {
+    std::swap(poses_, lastPoses_);
+    poses_.clear();
+    lastLens_ = std::exchange(lens_, {});
+  }
+  blend_ = 1.0f;
   collect(world);
+}
+
+void RenderPhase::collectBetweenTicks(World& world, float blend) {
+  keepsPoses_ = true;
+  blend_ = std::clamp(blend, 0.0f, 1.0f);
+  collect(world);
+  blend_ = 1.0f;
+}
+
+RenderPhase::Pose RenderPhase::poseOf(const Transform& t) {
+  Pose pose{t.handleId(), t.parent().handleId(), t.localPosition(), t.localRotation(),
+            t.localScale()};
+  if (!keepsPoses_) {
+    return pose;
+  }
+  if (blend_ >= 1.0f) {
+    poses_.insert_or_assign(&t, pose);
+    return pose;
+  }
+  const auto before = lastPoses_.find(&t);
+  if (before == lastPoses_.end()) {
+    return pose;
+  }
+  const Pose& b = before->second;
+  if (b.transform != pose.transform || b.parent != pose.parent ||
+      (pose.position - b.position).sqrMagnitude() > kSnapDistance * kSnapDistance) {
+    return pose;
+  }
+  pose.position = Vector3::lerp(b.position, pose.position, blend_);
+  pose.rotation = Quaternion::slerp(b.rotation, pose.rotation, blend_);
+  pose.scale = Vector3::lerp(b.scale, pose.scale, blend_);
+  return pose;
 }
 
 const Matrix4& RenderPhase::worldMatrix(const Transform& t) {
   if (auto found = matrices_.find(&t); found != matrices_.end()) {
     return found->second;
   }
-  Matrix4 local = Matrix4::trs(t.localPosition(), t.localRotation(), t.localScale());
+  const Pose pose = poseOf(t);
+  Matrix4 local = Matrix4::trs(pose.position, pose.rotation, pose.scale);
   if (Ref<Transform> parent = t.parent()) {
     local = worldMatrix(*parent) * local;
   }
   return matrices_.emplace(&t, local).first->second;
+}
+
+Quaternion RenderPhase::worldRotation(const Transform& t) {
+  const Quaternion local = poseOf(t).rotation;
+  const Ref<Transform> parent = t.parent();
+  return parent ? worldRotation(*parent) * local : local;
 }
 
 void RenderPhase::collect(World& world) {
@@ -89,11 +136,19 @@ void RenderPhase::collect(World& world) {
   frame_.hasCamera = static_cast<bool>(camera);
   if (camera) {
     const Transform& t = camera->transform();
-    frame_.cameraPosition = t.position();
-    frame_.view = Matrix4::view(frame_.cameraPosition, t.rotation());
+    // Read through the kept poses, so that the camera's are kept too.
+    frame_.cameraPosition = keepsPoses_ ? worldMatrix(t).transformPoint({}) : t.position();
+    frame_.view =
+        Matrix4::view(frame_.cameraPosition, keepsPoses_ ? worldRotation(t) : t.rotation());
+    float fieldOfView = camera->fieldOfView;
+    if (keepsPoses_ && blend_ >= 1.0f) {
+      lens_ = {camera->handleId(), fieldOfView};
+    } else if (keepsPoses_ && lastLens_.camera == camera->handleId()) {
+      fieldOfView = MathUtil::lerp(lastLens_.fieldOfView, fieldOfView, blend_);
+    }
     const float near = std::max(camera->nearClipPlane, 0.001f);
     frame_.projection =
-        Matrix4::perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), camera->aspect(), near,
+        Matrix4::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), camera->aspect(), near,
                              std::max(camera->farClipPlane, near * 2.0f));
     frame_.sunShadow = ShadowCascades::fit(frame_.cameraPosition, t.rotation(),
                                            std::clamp(camera->fieldOfView, 1.0f, 179.0f),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 namespace {
@@ -67,7 +68,7 @@ void Input::setControlHolds(ControlHolds holds) {
 }
 
 void Input::setKey(std::string_view name, bool down) {
-  pendingKeys_[std::string(name)] = down;
+  pendingKeys_.emplace_back(std::string(name), down);
 }
 
 void Input::touchDown(int id, Vector2 position) {
@@ -87,10 +88,22 @@ void Input::beginFrame() {
       keysBefore_.insert(name);
     }
   }
-  for (const auto& [name, down] : pendingKeys_) {
-    keys_[name] = down;
+  std::set<std::string, std::less<>> changed;
+  std::size_t applied = 0;
+  for (; applied < pendingKeys_.size(); ++applied) {
+    const auto& [name, down] = pendingKeys_[applied];
+    bool& now = keys_[name];
+    if (now == down) {
+      continue;
+    }
+    if (changed.contains(name)) {
+      break;  // its second change, and what came after it, wait for the next frame
+    }
+    changed.insert(name);
+    now = down;
   }
-  pendingKeys_.clear();
+  pendingKeys_.erase(pendingKeys_.begin(),
+                     pendingKeys_.begin() + static_cast<std::ptrdiff_t>(applied));
 
   // Touches that ended last frame are gone; the rest stand still until an event says more.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });

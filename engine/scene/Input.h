@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -72,7 +73,10 @@ class Input {
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
 
   // Backend side: axes take effect at once and hold their value; keys and touches at the
-  // next beginFrame.
+  // next beginFrame, in the order they came. A key that went down and up again (or up and
+  // down) before one beginFrame reads the first change in that frame and the second in the
+  // next, with every key change that came after it: a tap shorter than a frame still presses
+  // and releases.
   void setAxis(std::string_view name, float value);
   void setKey(std::string_view name, bool down);
   void touchDown(int id, Vector2 position);
@@ -110,8 +114,8 @@ class Input {
 
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> keys_;
-  std::set<std::string, std::less<>> keysBefore_;  // down by either source, last frame
-  std::map<std::string, bool, std::less<>> pendingKeys_;
+  std::set<std::string, std::less<>> keysBefore_;          // down by either source, last frame
+  std::vector<std::pair<std::string, bool>> pendingKeys_;  // in the order they came
   ControlHolds controlHolds_;
   std::vector<Touch> touches_;
   std::vector<PendingTouch> pending_;

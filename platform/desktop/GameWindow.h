@@ -19,15 +19,15 @@ struct WindowOptions {
   int width = 1280;  // pixels
   int height = 800;
   bool fullscreen = false;
-  // Every frame 1/60 s of game time, as headless runs; otherwise the real time of the last
-  // frame, at most FrameLoop::kMaxFrameSeconds.
+  // One tick per drawn frame, drawn as it ends, however long drawing takes; otherwise the
+  // ticks that real time asks for, drawn between the last two (platform/shared/FrameLoop.h).
   bool fixedStep = false;
-  std::string screenshotFile;  // the picture of the last frame of a run of limited length
+  std::string screenshotFile;  // the picture after the last tick of a run of limited length
   engine::RenderQuality quality = engine::RenderQuality::High;
 };
 
-// A window that shows a World and feeds it the player's input, frame by frame in the same
-// order as a headless run.
+// A window that shows a World and feeds it the player's input, tick by tick in the same order
+// as a headless run.
 class GameWindow {
  public:
   static constexpr double kStep = FrameLoop::kStep;
@@ -37,10 +37,10 @@ class GameWindow {
   // Before the first scene is built: the window's sound and drawing join the world.
   virtual void attach(engine::World& world) = 0;
   virtual void setScript(InputScript script) = 0;
-  // Called after each frame with the number of frames run so far.
+  // Called after each tick with the number of ticks run so far.
   virtual void setAfterFrame(std::function<void(std::int64_t)> f) = 0;
-  // Runs until `frames` frames have passed (forever when absent), the game or the window asked
-  // to quit, or `stop` became true; returns the frames run. False in `ok` when the screenshot
+  // Runs until `frames` ticks have passed (forever when absent), the game or the window asked
+  // to quit, or `stop` became true; returns the ticks run. False in `ok` when the screenshot
   // could not be written (said on `err`).
   virtual std::int64_t run(engine::World& world, std::optional<std::int64_t> frames,
                            const std::atomic<bool>* stop, bool& ok) = 0;

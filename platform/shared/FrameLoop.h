@@ -17,17 +17,26 @@ class FrameClock;
 class FramePlatform;
 class OpenAlBackend;
 
-// The frames of a run, the same for a window, a page and a headless run: the platform's input,
-// the script's events that are due, the world's frame, the program's look at it, the listener
-// moved to the main camera, and the drawing. A window runs its frames in a loop; a page calls
-// frame() once per animation frame.
+// The game clock of a window, a page and a headless run. The game runs in ticks of exactly
+// kStep of game time, each one whole frame of the world (input, set-ups, steps, physics,
+// animation, callbacks, GUI passes, scene loads), so the game is the same on every display; the
+// picture is drawn once per drawn frame. A tick is the unit of game time everywhere: a script's
+// times, --frames and the frames counted after each one are ticks.
+//
+// A drawn frame takes the platform's input, runs the ticks that are due, then draws. At a fixed
+// pace one tick is due per drawn frame. At real time the clock's time since the last drawn
+// frame (at most kMaxTicksPerFrame ticks' worth, so that a stall does not fling objects and a
+// slow machine falls behind real time instead of lengthening a tick) adds to what is owed, and
+// as many whole ticks run as it holds; what is left, a part of a tick, says how far the picture
+// stands between the last two ticks' poses, so that a display faster than the ticks moves
+// smoothly. A window calls run(); a page calls frame() once per animation frame.
 class FrameLoop {
  public:
   static constexpr double kStep = 1.0 / 60.0;
-  static constexpr double kMaxFrameSeconds = 1.0 / 15.0;  // a stall does not fling objects
+  static constexpr int kMaxTicksPerFrame = 4;
 
-  // Fixed: every frame kStep of game time, so that a run is the same every time. RealTime: the
-  // clock's time since the last frame (kStep for the first), from 0 to kMaxFrameSeconds.
+  // Fixed: one tick per drawn frame, drawn as it ends, so that a run is the same every time and
+  // its pictures are those of whole ticks. RealTime: the ticks the clock asks for.
   enum class Pace { Fixed, RealTime };
 
   // A RealTime loop reads `clock`, which outlives it; a Fixed one needs none.
@@ -35,25 +44,31 @@ class FrameLoop {
 
   void setScript(InputScript script) { script_ = std::move(script); }
   bool hasScript() const { return script_.has_value(); }
-  // Input before each frame and drawing after it; none in a headless run.
+  // Input before the ticks and each tick, and drawing after them; none in a headless run.
   void setPlatform(FramePlatform* platform) { platform_ = platform; }
   // The sound whose listener follows the main camera; none without a device.
   void setAudio(OpenAlBackend* audio) { audio_ = audio; }
-  // Called after each frame with the number of frames run so far, over every run.
+  // Called after each tick with the number of ticks run so far, over every run.
   void setAfterFrame(std::function<void(std::int64_t)> f) { afterFrame_ = std::move(f); }
 
-  // One frame; `last` tells the platform that no frame follows.
-  void frame(bool last = false);
-  // Runs until `frames` more frames have passed (forever when absent), the game asked to quit,
-  // or `stop` became true; returns the frames run by this call. A later call goes on where the
-  // last one stopped, script time included.
-  std::int64_t run(std::optional<std::int64_t> frames, const std::atomic<bool>* stop = nullptr);
+  // One drawn frame, of at most `tickLimit` ticks; it is the last of a run, drawn as its last
+  // tick ended, when it reaches them. Its ticks end early when the game asks to quit or `stop`
+  // becomes true. Returns the ticks it ran.
+  int frame(std::optional<std::int64_t> tickLimit = std::nullopt,
+            const std::atomic<bool>* stop = nullptr);
+  // Runs drawn frames until `ticks` more ticks have passed (forever when absent), the game
+  // asked to quit, or `stop` became true; returns the ticks run by this call. A later call goes
+  // on where the last one stopped, script time included.
+  std::int64_t run(std::optional<std::int64_t> ticks, const std::atomic<bool>* stop = nullptr);
 
   std::int64_t framesRun() const { return framesRun_; }
+  // How far the last drawn picture stood from the tick before the last (0) to the last (1).
+  double blend() const { return blend_; }
 
  private:
-  // The game time the coming frame runs, from the pace and the clock.
-  double nextStep();
+  // The ticks the coming drawn frame owes, from the pace and the clock.
+  int ticksDue();
+  void tick();
   void moveListener();
 
   engine::World& world_;
@@ -64,8 +79,9 @@ class FrameLoop {
   std::optional<InputScript> script_;
   std::function<void(std::int64_t)> afterFrame_;
   std::int64_t framesRun_ = 0;
-  double scriptTime_ = 0;  // seconds of frame time given to the world so far, at real time
   std::optional<double> lastReading_;
+  double owed_ = 0;  // real seconds not run yet, less than a tick between drawn frames
+  double blend_ = 1;
 };
 
 }  // namespace platform

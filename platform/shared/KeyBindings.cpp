@@ -45,6 +45,7 @@ void KeyBindings::press(engine::World& world, std::string_view name, bool down) 
   }
   if (down) {
     held_.emplace(name);
+    tapped_.emplace(name);
   } else if (const auto it = held_.find(name); it != held_.end()) {
     held_.erase(it);
   }
@@ -87,8 +88,9 @@ void KeyBindings::beginFrame(engine::World& world) {
   const bool fire = stick("RightTrigger") > kTriggerPressed;
   if (fire != fireTrigger_) {
     fireTrigger_ = fire;
-    world.input().setKey("LeftControl", fire || held("LeftControl"));
+    world.input().setKey("LeftControl", fire || held_.contains("LeftControl"));
   }
+  tapped_.clear();
 }
 
 }  // namespace platform

@@ -40,15 +40,17 @@ class KeyBindings {
   void releaseSticks() { sticks_.clear(); }
   // Pointer motion in pixels, right and up positive.
   void addPointerMotion(engine::Vector2 pixels) { pointerMotion_ += pixels; }
-  // Sets this frame's axes from what is held and the pointer motion since the last call.
+  // Sets this tick's axes from what is held and the pointer motion since the last call; a key
+  // pressed since then counts as held, so that a tap between two ticks still moves for one.
   void beginFrame(engine::World& world);
 
  private:
-  bool held(std::string_view name) const { return held_.contains(name); }
+  bool held(std::string_view name) const { return held_.contains(name) || tapped_.contains(name); }
   float stick(std::string_view name) const;
   void setAxisOnChange(engine::World& world, const char* name, float value);
 
   std::set<std::string, std::less<>> held_;
+  std::set<std::string, std::less<>> tapped_;  // pressed since the last beginFrame
   std::map<std::string, float, std::less<>> sticks_;
   engine::Vector2 pointerMotion_;
   bool fireTrigger_ = false;

@@ -23,7 +23,7 @@ target_link_libraries(stagbow_web PRIVATE ${STAGBOW_ENGINE} stagbow_game stagbow
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(stagbow_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
   # Emscripten's own OpenAL, on Web Audio (its JavaScript library, not a port).
   -lopenal
   # The HTML minifier that emscripten would run is not packaged in Debian.

@@ -147,10 +147,20 @@ EM_JS(void, stagbow_web_ads, (const char* shown, const char* banners), {
 // How many voices the sound has, for the page and its test.
 EM_JS(void, stagbow_web_voices, (int count), { window.stagbowVoices = count; });
 
-// Counts the frames that ran in window.stagbowFrames, so that the page's test can wait for the
-// game to have seen its input.
-EM_JS(void, stagbow_web_frame_done, (),
-      { window.stagbowFrames = (window.stagbowFrames || 0) + 1; });
+// The ticks that ran, in window.stagbowFrames, so that the page's test can wait for the game to
+// have seen its input.
+EM_JS(void, stagbow_web_ticks, (double ticks), { window.stagbowFrames = ticks; });
+
+// Writes the parameter of the page's address into `out` and returns its length in bytes, or -1
+// when the address has none.
+EM_JS(int, stagbow_web_parameter, (const char* name, char* out, int size), {
+  const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+  if (value == null) {
+    return -1;
+  }
+  stringToUTF8(value, out, size);
+  return lengthBytesUTF8(value);
+});
 
 // The quality drawn at, for the page and its test.
 EM_JS(void, stagbow_web_quality, (const char* quality),
@@ -178,13 +188,22 @@ void WebPage::log(const std::string& line) {
   stagbow_web_log(line.c_str());
 }
 
+std::optional<std::string> WebPage::parameter(const char* name) {
+  char text[64];
+  const int length = stagbow_web_parameter(name, text, sizeof text);
+  if (length < 0) {
+    return std::nullopt;
+  }
+  // A longer value is no number the game takes; it is shown cut short.
+  return std::string(text, std::min<std::size_t>(length, sizeof text - 1));
+}
+
 std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
   // The page's address may choose the quality ("?quality=high" or "low"); without it the game
   // draws at high and lowers itself for good when the frame rate stays low.
   engine::RenderQuality quality = engine::RenderQuality::High;
   bool chosen = false;
-  const std::string text = emscripten_run_script_string(
-      "new URLSearchParams(window.location.search).get('quality') || ''");
+  const std::string text = parameter("quality").value_or("");
   if (const auto named = engine::parseRenderQuality(text)) {
     quality = *named;
     chosen = true;
@@ -303,6 +322,9 @@ void WebPage::pollInput(engine::World& world) {
   }
   lastMs_ = now;
   resize(world);
+}
+
+void WebPage::tickInput(engine::World& /*world*/) {
   input_->beginFrame();
 }
 
@@ -310,7 +332,7 @@ void WebPage::present(engine::World& world, bool /*last*/) {
   tellPage(world);
   renderer_->draw(engine::RenderPhase::of(world).frame(), width_, height_);
   syncSaves(world);
-  stagbow_web_frame_done();
+  stagbow_web_ticks(static_cast<double>(loop_->framesRun()));
 }
 
 void WebPage::leave() {

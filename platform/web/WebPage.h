@@ -27,9 +27,9 @@ class OpenAlBackend;
 // The browser's side of the game: the canvas with its WebGL 2 context, drawn by the shared
 // OpenGL renderer; the page's input; the sound through the shared OpenAL backend on
 // emscripten's OpenAL (Web Audio); the store's folder kept in IndexedDB; and the frame pump,
-// one frame of the shared frame loop per animation frame. What the game does is told to the
-// page (window.stagbowLog, stagbowScene, stagbowAds, stagbowVoices, stagbowFrames), which the
-// page's test reads.
+// one drawn frame of the shared frame loop per animation frame. What the game does is told to
+// the page (window.stagbowLog, stagbowScene, stagbowAds, stagbowVoices, and stagbowFrames, the
+// ticks run), which the page's test reads.
 class WebPage : private FramePlatform {
  public:
   static constexpr const char* kCanvas = "#canvas";
@@ -43,6 +43,8 @@ class WebPage : private FramePlatform {
   static void stopPump();
   // A log line to the console and to window.stagbowLog.
   static void log(const std::string& line);
+  // The value of a parameter of the page's address (?seed=5), absent when it has none.
+  static std::optional<std::string> parameter(const char* name);
 
   // The canvas's WebGL 2 context with the renderer; null after a line on `err` where it cannot
   // be had.
@@ -55,7 +57,7 @@ class WebPage : private FramePlatform {
   void attach(engine::World& world);
   // Tells the page that the game runs.
   void started();
-  // One animation frame of the world.
+  // One animation frame: the ticks due since the last, then the picture.
   void frame() { loop_->frame(); }
   // The page is hidden or left: it may run no frame again, so what the game stored is saved and
   // written through to IndexedDB now.
@@ -64,6 +66,7 @@ class WebPage : private FramePlatform {
  private:
   explicit WebPage(int context) : context_(context) {}
   void pollInput(engine::World& world) override;
+  void tickInput(engine::World& world) override;
   void present(engine::World& world, bool last) override;
   void resize(engine::World& world);
   // Tells the page what changed in the frame: the scene, the sound's voices, the ads on screen.

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Input.h"
 
@@ -36,6 +37,54 @@ TEST(InputTest, KeysChangeAtTheNextFrameWithDownAndUpEdges) {
   in.beginFrame();
   EXPECT_FALSE(in.key("LeftControl"));
   EXPECT_TRUE(in.keyUp("LeftControl"));
+}
+
+// Key changes that came before one frame, in order, and what each frame then reads: the keys
+// held, as "Space+Escape", or "-" for none.
+TEST(InputTest, KeyChangesBetweenTwoFramesApplyInOrderAndATapSpreadsOverTwo) {
+  struct Change {
+    const char* key;
+    bool down;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Change> changes;
+    std::vector<std::string> frames;
+  };
+  const Case cases[] = {
+      {"a press holds", {{"Space", true}}, {"Space", "Space"}},
+      {"a tap shorter than a frame presses, then releases",
+       {{"Space", true}, {"Space", false}},
+       {"Space", "-"}},
+      {"two taps take four frames",
+       {{"Space", true}, {"Space", false}, {"Space", true}, {"Space", false}},
+       {"Space", "-", "Space", "-", "-"}},
+      {"a change after a tap waits with the tap's release",
+       {{"Space", true}, {"Space", false}, {"Escape", true}},
+       {"Space", "Escape", "Escape"}},
+      {"other keys before it come at once",
+       {{"Escape", true}, {"Space", true}, {"Space", false}},
+       {"Escape+Space", "Escape"}},
+      {"a repeated state is no change", {{"Space", true}, {"Space", true}}, {"Space", "Space"}},
+  };
+  for (const Case& c : cases) {
+    Input in;
+    for (const Change& change : c.changes) {
+      in.setKey(change.key, change.down);
+    }
+    std::vector<std::string> frames;
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      in.beginFrame();
+      std::string held;
+      for (const char* key : {"Escape", "Space"}) {
+        if (in.key(key)) {
+          held += (held.empty() ? "" : "+") + std::string(key);
+        }
+      }
+      frames.push_back(held.empty() ? "-" : held);
+    }
+    EXPECT_EQ(frames, c.frames) << c.what;
+  }
 }
 
 TEST(InputTest, TouchesGoThroughTheirPhasesOverFrames) {

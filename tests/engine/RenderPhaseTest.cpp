@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "engine/math/MathUtil.h"
 #include "engine/render/ActivityIndicator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -252,6 +254,92 @@ TEST_F(RenderPhaseTest, TheActivityIndicatorIsASmallSpinnerInTheMiddleWhileItRun
   EXPECT_GT(large[0].rect.width, small[0].rect.width);
   world.device().stopActivityIndicator();
   EXPECT_TRUE(frame().indicator.empty());
+}
+
+// A display faster than the game's ticks draws between the last two ticks' poses.
+class BetweenTicksTest : public RenderPhaseTest {
+ protected:
+  // Two ticks: the object's pose before `move`, then after it; then the picture halfway.
+  const RenderFrame& halfway(const std::function<void()>& move) {
+    RenderPhase& phase = RenderPhase::of(world);
+    phase.collectBetweenTicks(world, 1.0f);  // from now on each tick keeps its poses
+    stepFrames();
+    move();
+    stepFrames();
+    phase.collectBetweenTicks(world, 0.5f);
+    return phase.frame();
+  }
+};
+
+TEST_F(BetweenTicksTest, EachPoseIsHalfwayUnlessTheObjectWasPutSomewhereNew) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::SceneObject& box, engine::SceneObject& pivot,
+                       engine::SceneObject& other)>
+        move;
+    Vector3 shown;  // where the box is drawn halfway
+  };
+  // The box starts at 2 m along x under the pivot, at the origin; `other` stands at z = 4 m.
+  const Vector3 turnedHalf = engine::Quaternion::euler(0, 45, 0) * Vector3{2, 0, 0};
+  const Case cases[] = {
+      {"a move is halfway",
+       [](auto& box, auto&, auto&) {
+         box.transform().setLocalPosition({4, 0, 2});
+       },
+       {3, 0, 1}},
+      {"a parent's turn carries its child halfway round the arc, not across it",
+       [](auto&, auto& pivot, auto&) {
+         pivot.transform().setEulerAngles({0, 90, 0});
+       },
+       turnedHalf},
+      {"a jump of more than the snap distance shows where it went",
+       [](auto& box, auto&, auto&) {
+         box.transform().setLocalPosition({2, 0, 6});
+       },
+       {2, 0, 6}},
+      {"under another parent it shows its new place",
+       [](auto& box, auto&, auto& other) { box.transform().setParent(&other.transform(), false); },
+       {2, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    engine::SceneObject& pivot = spawn("Pivot");
+    engine::SceneObject& other = spawn("Other");
+    other.transform().setPosition({0, 0, 4});
+    MeshRenderer& box = shape("Box", "box");
+    box.object().transform().setParent(&pivot.transform(), false);
+    box.object().transform().setLocalPosition({2, 0, 0});
+    const RenderFrame& f = halfway([&] { c.move(box.object(), pivot, other); });
+    ASSERT_EQ(f.items.size(), 1u) << c.what;
+    EXPECT_PRED_FORMAT3(vectorNear, f.items[0].model.transformPoint({}), c.shown, 1e-4f) << c.what;
+    world.destroyNow(pivot);
+    world.destroyNow(other);
+    world.destroyNow(box.object());
+  }
+}
+
+TEST_F(BetweenTicksTest, TheCameraIsHalfwayAndANewObjectShowsWhereItIs) {
+  engine::SceneObject& o = spawn("Main Camera");
+  auto& camera = o.addComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.fieldOfView = 60;
+  const RenderFrame& f = halfway([&] {
+    o.transform().setPosition({0, 0, 2});
+    o.transform().setEulerAngles({0, 90, 0});
+    camera.fieldOfView = 40;  // zooming in
+    shape("Ball", "sphere", {1, 1, 1});
+  });
+  EXPECT_PRED_FORMAT3(vectorNear, f.cameraPosition, (Vector3{0, 0, 1}), 1e-5f);
+  EXPECT_NEAR(f.projection.at(1, 1), 1.0f / std::tan(25.0f * engine::MathUtil::kDeg2Rad), 1e-4f);
+  const engine::Matrix4 view =
+      engine::Matrix4::view({0, 0, 1}, engine::Quaternion::euler(0, 45, 0));
+  EXPECT_PRED_FORMAT3(vectorNear, f.view.transformPoint({3, 0, 3}), view.transformPoint({3, 0, 3}),
+                      1e-4f);
+  ASSERT_EQ(f.items.size(), 1u);
+  EXPECT_PRED_FORMAT3(vectorNear, f.items[0].model.transformPoint({}), (Vector3{1, 1, 1}), 1e-5f);
+  // At the tick itself, and in a run that never asks for a picture between ticks, the last pose.
+  stepFrames();
+  EXPECT_PRED_FORMAT3(vectorNear, RenderPhase::of(world).frame().cameraPosition, (Vector3{0, 0, 2}),
+                      1e-5f);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class NotingPlatform : public platform::FramePlatform {
  public:
   explicit NotingPlatform(std::vector<std::string>& notes) : notes_(notes) {}
   void pollInput(engine::World&) override { notes_.push_back("input"); }
+  void tickInput(engine::World&) override { notes_.push_back("tick input"); }
   void present(engine::World&, bool last) override {
     notes_.push_back(last ? "draw last" : "draw");
   }
@@ -33,17 +34,23 @@ class NotingPlatform : public platform::FramePlatform {
   std::vector<std::string>& notes_;
 };
 
-TEST(FrameLoopTest, RealTimeFramesRunTheClocksTimeWithinLimits) {
+TEST(FrameLoopTest, RealTimeDrawnFramesRunTheWholeTicksTheClockOwes) {
   struct Case {
     const char* what;
-    double wait;  // seconds on the clock before the frame
-    double step;  // the game time it runs
+    double wait;  // seconds on the clock before the drawn frame
+    int ticks;    // the ticks it runs
+    double blend;
   };
   const Case cases[] = {
-      {"the first frame runs one step", 5.0, FrameLoop::kStep},
-      {"then the time since the last frame", 0.02, 0.02},
-      {"a stall runs at most the longest frame", 2.0, FrameLoop::kMaxFrameSeconds},
-      {"a clock that stood still runs nothing", 0.0, 0.0},
+      {"the first drawn frame runs one tick", 5.0, 1, 0.0},
+      {"a 30 Hz display runs two ticks a frame", 1.0 / 30, 2, 0.0},
+      {"a 60 Hz display one", 1.0 / 60, 1, 0.0},
+      {"a 144 Hz display none at first, drawn between ticks", 1.0 / 144, 0, 60.0 / 144},
+      {"then none again, further on", 1.0 / 144, 0, 120.0 / 144},
+      {"then one, with the rest left over", 1.0 / 144, 1, 36.0 / 144},
+      {"a stall runs at most four, and the rest of it is dropped", 2.0, 4, 36.0 / 144},
+      {"a clock that stood still runs none", 0.0, 0, 36.0 / 144},
+      {"a clock that went back runs none", -1.0, 0, 36.0 / 144},
   };
   HandClock clock;
   engine::World world;
@@ -51,50 +58,72 @@ TEST(FrameLoopTest, RealTimeFramesRunTheClocksTimeWithinLimits) {
   FrameLoop loop(world, FrameLoop::Pace::RealTime, &clock);
   for (const Case& c : cases) {
     clock.now += c.wait;
-    const double before = world.time().time();
-    loop.frame();
-    EXPECT_NEAR(world.time().time() - before, c.step, 1e-6) << c.what;
+    const double before = world.time().timePrecise();
+    EXPECT_EQ(loop.frame(), c.ticks) << c.what;
+    // Every tick is one step of game time, whatever the display.
+    EXPECT_NEAR(world.time().timePrecise() - before, c.ticks * FrameLoop::kStep, 1e-9) << c.what;
+    EXPECT_NEAR(loop.blend(), c.blend, 1e-6) << c.what;
   }
 }
 
-TEST(FrameLoopTest, AFixedPaceIgnoresTheClock) {
+TEST(FrameLoopTest, AFixedPaceRunsOneTickPerDrawnFrameWhateverTheClock) {
   HandClock clock;
   engine::World world;
   world.start(0);
   FrameLoop loop(world, FrameLoop::Pace::Fixed, &clock);
-  for (int i = 0; i < 3; ++i) {
-    clock.now += 1.0;
-    loop.frame();
+  for (double wait : {1.0, 0.0, 1.0 / 144}) {
+    clock.now += wait;
+    EXPECT_EQ(loop.frame(), 1);
+    EXPECT_EQ(loop.blend(), 1.0);
   }
   EXPECT_NEAR(world.time().time(), 3 * FrameLoop::kStep, 1e-6);
 }
 
-TEST(FrameLoopTest, EachFrameTakesInputRunsTheWorldThenDraws) {
-  std::vector<std::string> notes;
-  NotingPlatform platform(notes);
-  engine::World world;
-  world.start(0);
-  FrameLoop loop(world, FrameLoop::Pace::Fixed);
-  loop.setPlatform(&platform);
-  loop.setAfterFrame([&](std::int64_t n) { notes.push_back("after " + std::to_string(n)); });
-  EXPECT_EQ(loop.run(2), 2);
-  EXPECT_EQ(notes, (std::vector<std::string>{"input", "after 1", "draw", "input", "after 2",
-                                             "draw last"}));
-  EXPECT_EQ(loop.framesRun(), 2);
-}
-
-TEST(FrameLoopTest, ScriptEventsApplyAtTheFrameOfTheirTime) {
+TEST(FrameLoopTest, EachDrawnFrameTakesInputRunsItsTicksEachWithItsInputThenDraws) {
   struct Case {
     FrameLoop::Pace pace;
-    double frameSeconds;  // the clock's time per frame
-    int firstFrameWithAxis;
+    std::vector<std::string> notes;
   };
-  // The event at 0.11 s comes with the first frame that starts at or after it: at a fixed pace
-  // the 8th (7 steps of 1/60 s before it); at 0.05 s of real time a frame the 4th (one step,
-  // then 0.05 s a frame: 0.0167, 0.0667, 0.1167).
+  // Run for 3 ticks; at real time with 1/30 s a drawn frame: one tick, then two.
   const Case cases[] = {
-      {FrameLoop::Pace::Fixed, 0.0, 8},
-      {FrameLoop::Pace::RealTime, 0.05, 4},
+      {FrameLoop::Pace::Fixed,
+       {"input", "tick input", "after 1", "draw", "input", "tick input", "after 2", "draw", "input",
+        "tick input", "after 3", "draw last"}},
+      {FrameLoop::Pace::RealTime,
+       {"input", "tick input", "after 1", "draw", "input", "tick input", "after 2", "tick input",
+        "after 3", "draw last"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> notes;
+    NotingPlatform platform(notes);
+    HandClock clock;
+    engine::World world;
+    world.start(0);
+    FrameLoop loop(world, c.pace, &clock);
+    loop.setPlatform(&platform);
+    loop.setAfterFrame([&](std::int64_t n) {
+      notes.push_back("after " + std::to_string(n));
+      clock.now += 1.0 / 30;  // two ticks' time goes by with each tick
+    });
+    EXPECT_EQ(loop.run(3), 3);
+    EXPECT_EQ(notes, c.notes);
+    EXPECT_EQ(loop.framesRun(), 3);
+    // The last picture of a run is that of its last tick.
+    EXPECT_EQ(loop.blend(), 1.0);
+  }
+}
+
+TEST(FrameLoopTest, ScriptEventsApplyAtTheTickOfTheirTimeAtEveryPace) {
+  struct Case {
+    FrameLoop::Pace pace;
+    double frameSeconds;  // the clock's time per drawn frame
+  };
+  // The event at 0.11 s comes with the first tick that starts at or after it, the 8th (7 ticks
+  // of 1/60 s before it), however many ticks a drawn frame runs.
+  const Case cases[] = {
+      {FrameLoop::Pace::Fixed, 0.0},
+      {FrameLoop::Pace::RealTime, 0.05},
+      {FrameLoop::Pace::RealTime, 1.0 / 144},
   };
   for (const Case& c : cases) {
     HandClock clock;
@@ -109,27 +138,82 @@ TEST(FrameLoopTest, ScriptEventsApplyAtTheFrameOfTheirTime) {
         seen = static_cast<int>(n);
       }
     });
-    for (int i = 0; i < 10; ++i) {
+    while (loop.framesRun() < 10) {
       loop.frame();
       clock.now += c.frameSeconds;
     }
-    EXPECT_EQ(seen, c.firstFrameWithAxis) << (c.pace == FrameLoop::Pace::Fixed ? "fixed" : "real");
+    EXPECT_EQ(seen, 8) << c.frameSeconds;
   }
 }
 
-TEST(FrameLoopTest, RunStopsWhenTheGameQuitsOrItIsStopped) {
-  engine::World world;
-  world.start(0);
-  FrameLoop loop(world, FrameLoop::Pace::Fixed);
-  std::atomic<bool> stop{false};
-  loop.setAfterFrame([&](std::int64_t n) { stop = n == 3; });
-  EXPECT_EQ(loop.run(std::nullopt, &stop), 3);
-  loop.setAfterFrame([&](std::int64_t n) {
-    if (n == 5) {
-      world.device().quit();
+// A platform whose window taps a key in one drawn frame's events: down and up again.
+class TappingPlatform : public platform::FramePlatform {
+ public:
+  void pollInput(engine::World& world) override {
+    if (++polls == tapAtPoll) {
+      world.input().setKey("Space", true);
+      world.input().setKey("Space", false);
     }
-  });
-  EXPECT_EQ(loop.run(std::nullopt), 2);
+  }
+  void tickInput(engine::World&) override {}
+  void present(engine::World&, bool) override {}
+  int polls = 0;
+  int tapAtPoll = 0;
+};
+
+TEST(FrameLoopTest, ATapShorterThanATickPressesAtTheNextTickAndReleasesAtTheOneAfter) {
+  struct Case {
+    const char* what;
+    double frameSeconds;
+  };
+  // The tap comes in the 3rd drawn frame's events: at 144 Hz that frame runs no tick.
+  const Case cases[] = {{"144 Hz", 1.0 / 144}, {"60 Hz", 1.0 / 60}, {"30 Hz", 1.0 / 30}};
+  for (const Case& c : cases) {
+    TappingPlatform platform;
+    platform.tapAtPoll = 3;
+    HandClock clock;
+    engine::World world;
+    world.start(0);
+    FrameLoop loop(world, FrameLoop::Pace::RealTime, &clock);
+    loop.setPlatform(&platform);
+    std::vector<std::string> seen;  // by tick after the tap came
+    loop.setAfterFrame([&](std::int64_t) {
+      if (platform.polls >= platform.tapAtPoll) {
+        const engine::Input& in = world.input();
+        seen.push_back(in.keyDown("Space") ? "down" : in.keyUp("Space") ? "up" : "-");
+      }
+    });
+    while (seen.size() < 3) {
+      loop.frame();
+      clock.now += c.frameSeconds;
+    }
+    seen.resize(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "-"})) << c.what;
+  }
+}
+
+TEST(FrameLoopTest, RunStopsAtTheTickWhereTheGameQuitsOrItIsStopped) {
+  for (const FrameLoop::Pace pace : {FrameLoop::Pace::Fixed, FrameLoop::Pace::RealTime}) {
+    HandClock clock;
+    engine::World world;
+    world.start(0);
+    FrameLoop loop(world, pace, &clock);
+    std::atomic<bool> stop{false};
+    // At real time every drawn frame owes four ticks: it stops in the middle of one.
+    loop.setAfterFrame([&](std::int64_t n) {
+      clock.now += 0.1;
+      stop = n == 3;
+    });
+    EXPECT_EQ(loop.run(std::nullopt, &stop), 3);
+    loop.setAfterFrame([&](std::int64_t n) {
+      clock.now += 0.1;
+      if (n == 6) {
+        world.device().quit();
+      }
+    });
+    EXPECT_EQ(loop.run(std::nullopt), 3);
+    EXPECT_EQ(loop.framesRun(), 6);
+  }
 }
 
 }  // namespace

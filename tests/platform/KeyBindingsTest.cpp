@@ -90,6 +90,15 @@ TEST_F(KeyBindingsTest, HeldControlKeepsFiringWhenTheTriggerLetsGo) {
   EXPECT_TRUE(world.input().key("LeftControl"));
 }
 
+TEST_F(KeyBindingsTest, AKeyTappedBetweenTwoTicksMovesForOne) {
+  bindings.press(world, "W", true);
+  bindings.press(world, "W", false);
+  frame();
+  EXPECT_EQ(axis("Vertical"), 1.0f);
+  frame();
+  EXPECT_EQ(axis("Vertical"), 0.0f);
+}
+
 TEST_F(KeyBindingsTest, OnlyTheTablesNamesAreRead) {
   for (const char* name : {"W", "Up", "F2", "Space", "PadB"}) {
     EXPECT_TRUE(KeyBindings::binds(name)) << name;

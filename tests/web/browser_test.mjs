@@ -45,9 +45,11 @@ try {
     }
   };
   // At high quality, chosen in the address so that the picture keeps it however slowly the
-  // software WebGL draws.
-  await page.goto(`${url}?quality=high`);
+  // software WebGL draws; the address also seeds the game's random generator, as --seed does on
+  // the desktop.
+  await page.goto(`${url}?quality=high&seed=5`);
   await started();
+  check(consoleLines.includes("log: stagbow: seed 5"), "?seed=5 seeds the game with 5");
 
   // The page's "Full screen" button lies in a bar above the game's picture, never over it; a
   // tap on it, as a player's first, makes the page full screen, and the picture takes it all.
@@ -194,10 +196,13 @@ try {
   const before = await stored();
   check(before.length > 0, `the game stored values (${before.split("\n").filter(Boolean).length})`);
   const lines = consoleLines.length;
-  await page.goto(url);
+  // Reloaded with a seed that is no number: said on the console, and the game starts all the same.
+  await page.goto(`${url}?seed=12x`);
   await started();
   const after = await stored();
   check(before.length > 0 && after === before, "the stored values survive a reload");
+  check(consoleLines.some((l) => l.includes('?seed= takes a whole number') && l.includes('not "12x"')),
+        "a seed that is no number is said on the console");
   // Without ?quality= the page starts at high and lowers itself, saying so, when the frame rate
   // stays under 50 frames/s (software WebGL may or may not).
   check(await page.evaluate(() => window.stagbowQuality) === "high", "the page starts at high quality");

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "apps/stagbow/Bootstrap.h"
+#include "engine/core/NumberText.h"
 #include "engine/store/Store.h"
 #include "platform/web/WebUrlOpener.h"
 
@@ -25,10 +26,25 @@ std::unique_ptr<WebGame> WebGame::start() {
   boot->wire(world, &platform::WebPage::log, platform::WebPage::kDataDir,
              std::make_unique<platform::WebUrlOpener>());
   game->page_->attach(world);
-  world.random().setSeed(static_cast<std::uint64_t>(emscripten_get_now()));
+  world.random().setSeed(seed());
   world.start(0);
   game->page_->started();
   return game;
+}
+
+std::uint64_t WebGame::seed() {
+  // The page's clock unless the address gives one, as --seed does on the desktop.
+  std::uint64_t seed = static_cast<std::uint64_t>(emscripten_get_now());
+  if (const std::optional<std::string> text = platform::WebPage::parameter("seed")) {
+    if (const std::optional<std::uint64_t> given = engine::NumberText::unsignedWhole(*text)) {
+      seed = *given;
+    } else {
+      std::cout << "stagbow: ?seed= takes a whole number from 0 to 18446744073709551615, not \""
+                << *text << "\"; the seed comes from the clock" << std::endl;
+    }
+  }
+  std::cout << "stagbow: seed " << seed << std::endl;
+  return seed;
 }
 
 std::string WebGame::storedValues() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -167,7 +168,6 @@ void DesktopWindow::pollInput(engine::World& world) {
         break;
     }
   }
-  input_.beginFrame(world);
   // A scripted run stays reproducible: its low-memory notices come from the script alone.
   if (memory_.takeNotice() && !loop_->hasScript()) {
     world.device().raiseLowMemory();
@@ -175,14 +175,21 @@ void DesktopWindow::pollInput(engine::World& world) {
   polled_ = Clock::now();
 }
 
+void DesktopWindow::tickInput(engine::World& world) {
+  input_.beginFrame(world);
+  ++ticks_;
+}
+
 std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) const {
   const GlRenderer::Stats& s = renderer_->stats();
+  const double drawnPerSecond = frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0;
   char text[512];
   std::snprintf(text, sizeof text,
-                "frame %.1f ms (%.0f fps)\nworld %.2f ms: behaviours %.2f, physics %.2f\n"
+                "%.0f ticks/s, %.0f drawn frames/s (%.1f ms)\n"
+                "ticks %.2f ms: behaviours %.2f, physics %.2f\n"
                 "draw %.2f ms, %d draw calls (%d for shadows), %zu triangles\n"
                 "objects %zu, %s quality, %d samples",
-                frameMs_, frameMs_ > 0 ? 1000.0 / frameMs_ : 0.0, updateMs_,
+                drawnPerSecond * ticksPerFrame_, drawnPerSecond, frameMs_, updateMs_,
                 times_ ? times_->behavioursMs() : 0.0, times_ ? times_->physicsMs() : 0.0, drawMs_,
                 s.drawCalls, s.shadowDrawCalls, s.triangles, world.objects().size(),
                 engine::renderQualityName(engine::RenderPhase::of(world).frame().quality),
@@ -203,6 +210,7 @@ std::vector<engine::DrawCommand> DesktopWindow::overlay(engine::World& world) co
 void DesktopWindow::present(engine::World& world, bool last) {
   const Clock::time_point start = Clock::now();
   smooth(updateMs_, millisBetween(polled_, start));
+  smooth(ticksPerFrame_, std::exchange(ticks_, 0));
   int w = 0;
   int h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -43,6 +43,7 @@ class DesktopWindow : public GameWindow, private FramePlatform {
                 std::ostream& err);
   using Clock = std::chrono::steady_clock;
   void pollInput(engine::World& world) override;
+  void tickInput(engine::World& world) override;
   void present(engine::World& world, bool last) override;
   std::vector<engine::DrawCommand> overlay(engine::World& world) const;
 
@@ -59,11 +60,13 @@ class DesktopWindow : public GameWindow, private FramePlatform {
   SteadyClock clock_;
   std::optional<FrameLoop> loop_;  // from attach on
   bool ok_ = true;                 // false once a screenshot could not be written
-  Clock::time_point lastPoll_;     // the start of the last frame's input, for the overlay
-  Clock::time_point polled_;       // the end of this frame's input
+  Clock::time_point lastPoll_;     // the start of the last drawn frame's input, for the overlay
+  Clock::time_point polled_;       // the end of this drawn frame's input
   bool overlayShown_ = false;
-  double frameMs_ = 0;  // smoothed, for the overlay
-  double updateMs_ = 0;
+  int ticks_ = 0;       // run in this drawn frame
+  double frameMs_ = 0;  // smoothed, for the overlay: between drawn frames
+  double ticksPerFrame_ = 0;
+  double updateMs_ = 0;  // the ticks of a drawn frame
   double drawMs_ = 0;
 };
 
