@@ -76,6 +76,7 @@ class LateReader : public Reader {};
 
 std::vector<std::string> ownerNames(const std::vector<Camera*>& cameras) {
   std::vector<std::string> names;
+  names.reserve(cameras.size());
   for (const Camera* c : cameras) {
     names.push_back(c->object().name());
   }
