@@ -11,7 +11,6 @@
 
 namespace {
 
-using engine::ads::admob::AdPosition;
 using engine::ads::admob::AdSize;
 
 const bool kRegistered = engine::registerComponent<AdmobAddBannerCall>();

@@ -192,6 +192,7 @@ BENCHMARK(BM_PhysicsStepWithAnimalMoves);
 void BM_RaycastMovedRatio(benchmark::State& state) {
   Level level;
   std::vector<Vector3> origins;
+  origins.reserve(1024);
   for (int i = 0; i < 1024; ++i) {
     origins.push_back(level.randomSpot() + Vector3{0, kRelief + 10, 0});
   }

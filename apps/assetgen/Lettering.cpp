@@ -19,6 +19,12 @@ struct Coverage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> alpha;
+
+  // The index of the pixel at column x, row y (in size_t throughout, so no int product).
+  std::size_t at(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+  }
 };
 
 float lineAdvance(const stbtt_fontinfo& info, const std::string& text, float scale) {
@@ -70,9 +76,7 @@ Coverage render(const stbtt_fontinfo& info, const std::string& text, float pixel
           const int px = gx + k;
           const int py = gy + j;
           if (px >= 0 && py >= 0 && px < c.width && py < c.height) {
-            std::uint8_t& a =
-                c.alpha[static_cast<std::size_t>(py) * static_cast<std::size_t>(c.width) +
-                        static_cast<std::size_t>(px)];
+            std::uint8_t& a = c.alpha[c.at(px, py)];
             a = std::max(a, glyph[static_cast<std::size_t>(j) * static_cast<std::size_t>(w) +
                                   static_cast<std::size_t>(k)]);
           }
@@ -105,10 +109,10 @@ Coverage grow(const Coverage& c, int r) {
           if (dx * dx + dy * dy > r * r || sx < 0 || sy < 0 || sx >= c.width || sy >= c.height) {
             continue;
           }
-          best = std::max(best, c.alpha[static_cast<std::size_t>(sy * c.width + sx)]);
+          best = std::max(best, c.alpha[c.at(sx, sy)]);
         }
       }
-      out.alpha[static_cast<std::size_t>(y * c.width + x)] = best;
+      out.alpha[out.at(x, y)] = best;
     }
   }
   return out;
@@ -124,8 +128,8 @@ void blend(std::vector<std::uint8_t>& rgba, int width, int height, const Coverag
       if (px < 0 || py < 0 || px >= width || py >= height) {
         continue;
       }
-      const float sa = static_cast<float>(c.alpha[static_cast<std::size_t>(y * c.width + x)]) /
-                       255.0f * static_cast<float>(colour[3]) / 255.0f;
+      const float sa =
+          static_cast<float>(c.alpha[c.at(x, y)]) / 255.0f * static_cast<float>(colour[3]) / 255.0f;
       if (sa <= 0) {
         continue;
       }

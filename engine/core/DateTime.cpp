@@ -51,8 +51,8 @@ std::optional<DateTime> DateTime::fromFields(int year, int month, int day, int h
       second < 0 || second > 59) {
     return std::nullopt;
   }
-  const std::int64_t seconds =
-      daysFromCivil(year, month, day) * 86'400 + hour * 3600 + minute * 60 + second;
+  const std::int64_t seconds = daysFromCivil(year, month, day) * 86'400 +
+                               std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
   return DateTime(seconds * 1000);
 }
 

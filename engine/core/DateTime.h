@@ -27,6 +27,7 @@ class DateTime {
   // "YYYY-MM-DDTHH:MM:SS", the milliseconds left out.
   std::string toString() const;
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads a defaulted <=> (no pointer here)
   friend auto operator<=>(DateTime, DateTime) = default;
 
  private:

@@ -9,10 +9,13 @@ namespace engine {
 // nothing and may name memory that is gone).
 inline void prefetchLines(const void* first, const void* last) noexcept {
   constexpr std::uintptr_t kLine = 64;  // bytes
-  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(last);
-  for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(first) & ~(kLine - 1); at <= end;
-       at += kLine) {
-    __builtin_prefetch(reinterpret_cast<const void*>(at));
+  const auto* end = static_cast<const char*>(last);
+  // Stepped on a char pointer (not on an integer cast back) so the compiler keeps its
+  // knowledge of where the pointer came from.
+  const auto* at = static_cast<const char*>(first);
+  at -= reinterpret_cast<std::uintptr_t>(at) & (kLine - 1);
+  for (; at <= end; at += kLine) {
+    __builtin_prefetch(at);
   }
 }
 

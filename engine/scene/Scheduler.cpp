@@ -119,7 +119,8 @@ void Scheduler::runCallbacks() {
         }
       }
       if (c.interval > 0 && c.owner) {
-        addCallback(key.first + c.interval, std::move(c));
+        const double next = key.first + c.interval;  // read before c is moved from
+        addCallback(next, std::move(c));
       }
     }
   }

@@ -189,6 +189,7 @@ class Transform : public Tracked {
   // and no watcher is told. Bits, not ==, so that a zero changing its sign still counts.
   template <class T>
   void assign(T& field, const T& value) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are the point, see above
     if (std::memcmp(&field, &value, sizeof(T)) != 0) {
       field = value;
       changed();

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kMaxFileBytes = 64 * 1024;  // both files are a few hundred bytes
+constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024;  // both files are a few hundred bytes
 
 std::optional<std::string> readSmallFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -26,7 +26,6 @@ namespace test {
 namespace {
 
 using engine::ads::AdNetwork;
-using engine::ads::AdSimulation;
 
 // The ad object as the start scene has it: identifiers, switches and the orchestrator on it,
 // the adapters on a child.

@@ -90,7 +90,7 @@ std::string wavHeader(std::uint16_t channels, std::uint32_t frequency) {
 
 using Setup = std::function<void(const ContentFolder& content, const TempDir& outside)>;
 
-Setup file(std::string relative, std::string text) {
+Setup file(const std::string& relative, const std::string& text) {
   return [=](const ContentFolder& content, const TempDir&) { content.write(relative, text); };
 }
 
@@ -99,7 +99,7 @@ Setup scene(const std::string& objects) {
 }
 
 // `relative` in the content folder is a link to `target` in a folder outside it.
-Setup linkOut(std::string relative, std::string target, std::string text) {
+Setup linkOut(const std::string& relative, const std::string& target, const std::string& text) {
   return [=](const ContentFolder& content, const TempDir& outside) {
     const auto real = outside / target;
     std::filesystem::create_directories(real.parent_path());
@@ -114,7 +114,7 @@ Setup linkOut(std::string relative, std::string target, std::string text) {
   };
 }
 
-Setup both(Setup a, Setup b) {
+Setup both(const Setup& a, const Setup& b) {
   return [=](const ContentFolder& content, const TempDir& outside) {
     a(content, outside);
     b(content, outside);

@@ -14,6 +14,7 @@ TEST(LogThreadsTest, LinesWrittenFromManyThreadsArriveWholeAndAllOfThem) {
   std::vector<std::string> sunk;
   log.setSink([&](const std::string& l) { sunk.push_back(l); });
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&log, t] {
       for (int i = 0; i < 500; ++i) {

@@ -9,7 +9,6 @@
 #include "support/EngineFixture.h"
 
 using engine::SceneObject;
-using engine::Vector3;
 using test::EngineFixture;
 
 namespace {

@@ -17,7 +17,7 @@ TEST(RegularFileTest, ReadsARegularFileWithinItsLimit) {
   std::ofstream(dir / "a.txt", std::ios::binary) << std::string("ab\0c", 4);
   EXPECT_EQ(RegularFile::read(dir / "a.txt", 4), std::string("ab\0c", 4));
   EXPECT_EQ(RegularFile::readBytes(dir / "a.txt", 4).size(), 4u);
-  std::ofstream(dir / "empty.txt", std::ios::binary);
+  std::ofstream(dir / "empty.txt", std::ios::binary).close();
   EXPECT_EQ(RegularFile::read(dir / "empty.txt", 0), "");
 }
 

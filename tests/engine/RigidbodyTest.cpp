@@ -210,6 +210,7 @@ TEST_F(RigidbodyTest, ABodyOnAnInactiveObjectWaits) {
 TEST_F(RigidbodyTest, BodiesLeftAfterOthersAreDestroyedKeepFallingAndLanding) {
   test::makeSlope(world, 0);
   std::vector<Rigidbody*> balls;
+  balls.reserve(6);
   for (int i = 0; i < 6; ++i) {
     balls.push_back(&ball({2.0f + 4.0f * static_cast<float>(i), 3, 5}));
   }

@@ -77,6 +77,7 @@ TEST_F(TerrainRayTest, RaysMeetTheTerrainWhereBulletsHeightFieldTestMeetsIt) {
   std::mt19937 random(16);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   std::vector<float> fractions;
+  fractions.reserve(std::size_t{kResolution} * kResolution);
   for (int i = 0; i < kResolution * kResolution; ++i) {
     fractions.push_back(unit(random));
   }
@@ -84,6 +85,7 @@ TEST_F(TerrainRayTest, RaysMeetTheTerrainWhereBulletsHeightFieldTestMeetsIt) {
       world, kResolution, kSize,
       [&fractions](int x, int z) { return fractions[z * kResolution + x]; }, kCorner);
   std::vector<float> metres;
+  metres.reserve(fractions.size());
   for (float f : fractions) {
     metres.push_back(f * kSize.y);
   }

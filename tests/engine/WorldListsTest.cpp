@@ -85,6 +85,7 @@ class Reader : public Behaviour {
 
 std::vector<std::string> ownerNames(const std::vector<Camera*>& cameras) {
   std::vector<std::string> names;
+  names.reserve(cameras.size());
   for (const Camera* c : cameras) {
     names.push_back(c->object().name());
   }

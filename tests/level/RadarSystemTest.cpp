@@ -146,7 +146,7 @@ TEST_F(RadarSystemTest, AShownBannerThatCoversTheRadarMovesItOffOnEveryScreen) {
   radar->PositionAlignment = Alignment::RightTop;
   radar->PositionOffset = {-12, 72};
   stepFrames(1);
-  EXPECT_EQ(radar->screenCorner(), Vector2(1920 - 136 - 12, 72));
+  EXPECT_EQ(radar->screenCorner(), (Vector2{1920 - 136 - 12, 72}));
 }
 
 TEST_F(RadarSystemTest, RangeIsInclusiveAndTheRimIsStrict) {

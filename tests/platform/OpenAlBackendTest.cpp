@@ -54,7 +54,7 @@ TEST_F(OpenAlBackendTest, AnEmptyClipIsNotPlayedAndClipsThatAreGoneStillPlayOut)
   for (int i = 0; i < 3; ++i) {
     auto clip =
         std::make_shared<engine::AudioClip>("snort", 8000 + i, 1, std::vector<float>(100, 0.1f));
-    backend->play(static_cast<AudioBackend::VoiceId>(10 + i), sound(clip, false));
+    backend->play(static_cast<AudioBackend::VoiceId>(i) + 10, sound(clip, false));
   }
   EXPECT_EQ(backend->voiceCount(), 3u);
   EXPECT_EQ(alGetError(), AL_NO_ERROR);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ const std::filesystem::path kContent =
 constexpr double kFrame = 1.0 / 60.0;
 
 void step(engine::World& world, double seconds) {
-  world.runFrames(static_cast<int>(seconds * 60.0 + 0.5), kFrame);
+  world.runFrames(static_cast<int>(std::lround(seconds * 60.0)), kFrame);
 }
 
 // Taps the shown full-screen ad's close button; false when none is shown.

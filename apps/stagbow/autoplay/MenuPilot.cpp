@@ -54,26 +54,20 @@ MenuPilot::Outcome MenuPilot::step(engine::World& world, Tapper& tapper, LevelCh
                                    double now) {
   const DrawnButtons drawn(world);
   std::optional<engine::Vector2> target;
-  bool menuShown = false;
   std::optional<int> level;
   if ((target = boundButton(world, "CancelDialogue")) ||
       (target = boundButton(world, "privacyDoneBtn"))) {
-    menuShown = true;
+    // a dialogue over the menu: its button is the one to tap
   } else if (const engine::Ref<SelectPlayer> chooser = live<SelectPlayer>(world)) {
-    menuShown = true;
     target = drawn.find(DrawnButtons::styleImage(chooser->mySkin, kSelectStyle));
   } else if (const engine::Ref<SelectLevel> selection = live<SelectLevel>(world)) {
-    menuShown = true;
     level = choice.next(world.store());
     if (!level) {
       return Outcome::NoLevelLeft;
     }
     target = drawn.find((*selection).*kLevelImages[static_cast<std::size_t>(*level - 1)]);
-  } else if ((target = boundButton(world, "Show", "CharacterSelection"))) {
-    menuShown = true;
-  }
-  if (!menuShown) {
-    return Outcome::None;
+  } else if (!(target = boundButton(world, "Show", "CharacterSelection"))) {
+    return Outcome::None;  // no menu shown
   }
   if (!target || !tapper.ready(now)) {
     return Outcome::Waiting;

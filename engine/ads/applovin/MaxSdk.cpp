@@ -184,7 +184,7 @@ void MaxSdk::showFullScreen(AdFormat format, const std::string& adUnitId) {
   Unit& u = units(format)[adUnitId];
   const AdRule rule = sim.ruleFor(kNet, format, adUnitId);
   const bool interstitial = format == AdFormat::Interstitial;
-  auto displayFailed = [this, interstitial, adUnitId](ErrorInfo error) {
+  auto displayFailed = [this, interstitial, adUnitId](const ErrorInfo& error) {
     ++simulation().stats(kNet).failed;
     simulation().deliverNextFrame(kNet, [this, interstitial, adUnitId, error] {
       (interstitial ? interstitial_.onAdDisplayFailedEvent : rewarded_.onAdDisplayFailedEvent)

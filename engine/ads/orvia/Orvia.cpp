@@ -69,7 +69,7 @@ void Orvia::load(const std::string& placementId, Behaviour& owner, LoadListener&
   const AdRule rule = sim.ruleFor(kNet, formatOf(placementId), placementId);
   auto answer = once<bool, LoadError, std::string>(
       "Orvia.OnAdLoaded", owner,
-      [&listener, placementId](bool loaded, LoadError error, std::string message) {
+      [&listener, placementId](bool loaded, LoadError error, const std::string& message) {
         if (loaded) {
           listener.onAdLoaded(placementId);
         } else {
@@ -100,10 +100,11 @@ bool Orvia::isLoaded(const std::string& placementId) const {
 void Orvia::show(const std::string& placementId, Behaviour& owner, ShowListener& listener) {
   AdSimulation& sim = simulation();
   auto failure = once<ShowError, std::string>(
-      "Orvia.OnShowFailure", owner, [&listener, placementId](ShowError e, std::string message) {
+      "Orvia.OnShowFailure", owner,
+      [&listener, placementId](ShowError e, const std::string& message) {
         listener.onShowFailure(placementId, e, message);
       });
-  auto fail = [&](ShowError error, std::string message) {
+  auto fail = [&](ShowError error, const std::string& message) {
     ++sim.stats(kNet).failed;
     sim.deliverNextFrame(kNet,
                          [failure, error, message]() mutable { failure.raise(error, message); });
@@ -174,7 +175,8 @@ void Orvia::loadBanner(const std::string& placementId, Behaviour& owner,
   ++loadsInFlight_[placementId];
   const AdRule rule = sim.ruleFor(kNet, AdFormat::Banner, placementId);
   auto answer = once<bool, std::string>(
-      "Orvia.Banner.Load", owner, [options = std::move(options)](bool loaded, std::string message) {
+      "Orvia.Banner.Load", owner,
+      [options = std::move(options)](bool loaded, const std::string& message) {
         if (loaded && options.loadCallback) {
           options.loadCallback();
         } else if (!loaded && options.errorCallback) {

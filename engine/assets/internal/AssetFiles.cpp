@@ -81,7 +81,7 @@ std::filesystem::path AssetFiles::sibling(const std::filesystem::path& file,
   if (!p) {
     throw std::runtime_error("\"" + relative + "\" must name a file beside this one");
   }
-  const std::filesystem::path found = file.parent_path() / *p;
+  std::filesystem::path found = file.parent_path() / *p;
   try {
     library.requireInside(found);
   } catch (const std::runtime_error& e) {

@@ -64,15 +64,16 @@ void* makeBlock(std::size_t bytes) {
   if (mapped == MAP_FAILED) {
     throw std::bad_alloc();
   }
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + bytes - 1) & ~(std::uintptr_t{bytes} - 1);
-  if (aligned > start) {
-    munmap(mapped, aligned - start);
+  // The cuts are made on a char pointer rather than on an integer cast back to a pointer.
+  auto* const base = static_cast<char*>(mapped);
+  const std::size_t lead = (0 - reinterpret_cast<std::uintptr_t>(mapped)) & (bytes - 1);
+  char* const block = base + lead;
+  if (lead > 0) {
+    munmap(base, lead);
   }
-  if (start + span > aligned + bytes) {
-    munmap(reinterpret_cast<void*>(aligned + bytes), start + span - (aligned + bytes));
+  if (const std::size_t tail = span - lead - bytes; tail > 0) {
+    munmap(block + bytes, tail);
   }
-  void* block = reinterpret_cast<void*>(aligned);
   madvise(block, bytes, MADV_HUGEPAGE);
   return block;  // anonymous pages read as zero
 #else

@@ -133,7 +133,7 @@ TEST_F(AdMobTest, AnAppOpenAdComesToItsLoadCallbackAndReportsItsShow) {
   std::shared_ptr<AppOpenAd> loaded;
   AppOpenAd::load(ads(), *l, "ca-app-pub-3940256099942544/3419835294",
                   ScreenOrientation::LandscapeLeft, {},
-                  [&](std::shared_ptr<AppOpenAd> ad, std::optional<LoadAdError> error) {
+                  [&](std::shared_ptr<AppOpenAd> ad, const std::optional<LoadAdError>& error) {
                     EXPECT_FALSE(error);
                     loaded = std::move(ad);
                   });

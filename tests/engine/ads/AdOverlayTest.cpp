@@ -86,14 +86,14 @@ TEST_F(AdOverlayTest, EachBannerIsAStripAtItsPlaceWithItsTitleOverTheGui) {
       drawn(),
       (std::vector<std::string>{
           "gui 0 rectangle rect (0, 733.333, 1280, 66.667) color (0.1, 0.13, 0.2, 1)",
-          "gui 0 text \"AdMob banner (test ad)\" rect (0, 733.333, 1280, 66.667) size 27 "
-          "align MiddleCenter color (1, 1, 1, 1)",
+          ("gui 0 text \"AdMob banner (test ad)\" rect (0, 733.333, 1280, 66.667) size 27 "
+           "align MiddleCenter color (1, 1, 1, 1)"),
           "gui 0 rectangle rect (853.333, 366.667, 426.667, 66.667) color (0.1, 0.13, 0.2, 1)",
-          "gui 0 text \"AppLovin banner\" rect (853.333, 366.667, 426.667, 66.667) size 27 "
-          "align MiddleCenter color (1, 1, 1, 1)",
+          ("gui 0 text \"AppLovin banner\" rect (853.333, 366.667, 426.667, 66.667) size 27 "
+           "align MiddleCenter color (1, 1, 1, 1)"),
           "gui 0 rectangle rect (0, 0, 426.667, 66.667) color (0.1, 0.13, 0.2, 1)",
-          "gui 0 text \"Orvia banner (test ad)\" rect (0, 0, 426.667, 66.667) size 27 "
-          "align MiddleCenter color (1, 1, 1, 1)"}));
+          ("gui 0 text \"Orvia banner (test ad)\" rect (0, 0, 426.667, 66.667) size 27 "
+           "align MiddleCenter color (1, 1, 1, 1)")}));
 }
 
 TEST_F(AdOverlayTest, AFullScreenAdShowsItsTitleCountdownAndCloseButtonOverEverything) {
@@ -110,13 +110,13 @@ TEST_F(AdOverlayTest, AFullScreenAdShowsItsTitleCountdownAndCloseButtonOverEvery
   EXPECT_EQ(counting,
             (std::vector<std::string>{
                 "gui 0 rectangle rect (0, 0, 1280, 800) color (0.04, 0.05, 0.08, 1)",
-                "gui 0 text \"AdMob interstitial\" rect (0, 280, 1280, 120) size 57 align "
-                "MiddleCenter color (1, 1, 1, 1)",
-                "gui 0 text \"2\" rect (0, 400, 1280, 80) size 40 align MiddleCenter color (1, 1, "
-                "1, 1)",
+                ("gui 0 text \"AdMob interstitial\" rect (0, 280, 1280, 120) size 57 align "
+                 "MiddleCenter color (1, 1, 1, 1)"),
+                ("gui 0 text \"2\" rect (0, 400, 1280, 80) size 40 align MiddleCenter color (1, 1, "
+                 "1, 1)"),
                 "gui 0 rectangle rect (1130, 50, 100, 100) color (0.3, 0.3, 0.32, 1)",
-                "gui 0 text \"2\" rect (1130, 50, 100, 100) size 50 align MiddleCenter color (1, "
-                "1, 1, 1)"}));
+                ("gui 0 text \"2\" rect (1130, 50, 100, 100) size 50 align MiddleCenter color (1, "
+                 "1, 1, 1)")}));
   EXPECT_EQ(closable, (std::vector<std::string>{
                           "gui 0 rectangle rect (0, 0, 1280, 800) color (0.04, 0.05, 0.08, 1)",
                           "gui 0 text \"AdMob interstitial\" rect (0, 280, 1280, 120) size 57 "
