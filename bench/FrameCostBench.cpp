@@ -134,8 +134,11 @@ void BM_ChaseStepRatio(benchmark::State& state) {
   for (std::size_t i = 0; i < plain.size(); ++i) {
     const Vector3 p = scene.chasers()[i]->transform().position();
     const Quaternion q = scene.chasers()[i]->transform().rotation();
+    // To the bit: the plain loop is the game's arithmetic.
+    // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
     if (std::memcmp(&p, &plain[i].position, sizeof p) != 0 ||
         std::memcmp(&q, &plain[i].rotation, sizeof q) != 0) {
+      // NOLINTEND(bugprone-suspicious-memory-comparison)
       ++mismatched;
     }
   }

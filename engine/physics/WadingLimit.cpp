@@ -49,9 +49,10 @@ std::vector<WadingLimit::Segment> WadingLimit::contour(
     const std::function<float(float, float)>& height, float level, float x0, float z0, float stepX,
     float stepZ, int cellsX, int cellsZ) {
   // Above the level counts as inside; corners exactly on it count as above.
-  std::vector<float> v(static_cast<std::size_t>((cellsX + 1) * (cellsZ + 1)));
+  const std::size_t across = static_cast<std::size_t>(cellsX) + 1;
+  std::vector<float> v(across * (static_cast<std::size_t>(cellsZ) + 1));
   auto at = [&](int i, int j) -> float& {
-    return v[static_cast<std::size_t>(j * (cellsX + 1) + i)];
+    return v[static_cast<std::size_t>(j) * across + static_cast<std::size_t>(i)];
   };
   for (int j = 0; j <= cellsZ; ++j) {
     for (int i = 0; i <= cellsX; ++i) {

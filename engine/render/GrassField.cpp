@@ -122,7 +122,8 @@ void GrassField::collect(const std::shared_ptr<const TerrainData>& data, Vector3
   const int x0 = static_cast<int>(std::floor(cx)) - reach;
   const int z0 = static_cast<int>(std::floor(cz)) - reach;
   // Cells far behind are let go, so that a long walk keeps memory bounded.
-  if (cells_.size() > static_cast<std::size_t>(16 * reach * reach)) {
+  if (cells_.size() >
+      std::size_t{16} * static_cast<std::size_t>(reach) * static_cast<std::size_t>(reach)) {
     for (auto it = cells_.begin(); it != cells_.end();) {
       const auto x = static_cast<std::int32_t>(it->first >> 32);
       const auto z = static_cast<std::int32_t>(it->first & 0xffffffffu);

@@ -19,7 +19,7 @@ std::shared_ptr<const Mesh> WaterMesh::build(
   const int nz = cellsFor(alongZ.magnitude());
   const Vector3 up = Vector3::cross(alongZ, alongX).normalized();
   std::vector<Mesh::Vertex> vertices;
-  vertices.reserve(static_cast<std::size_t>((nx + 1) * (nz + 1)));
+  vertices.reserve(static_cast<std::size_t>(nx + 1) * static_cast<std::size_t>(nz + 1));
   for (int z = 0; z <= nz; ++z) {
     for (int x = 0; x <= nx; ++x) {
       const Vector3 p = corner + alongX * (static_cast<float>(x) / static_cast<float>(nx)) +
@@ -29,7 +29,7 @@ std::shared_ptr<const Mesh> WaterMesh::build(
     }
   }
   std::vector<std::uint32_t> indices;
-  indices.reserve(static_cast<std::size_t>(nx * nz * 6));
+  indices.reserve(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) * 6);
   for (int z = 0; z < nz; ++z) {
     for (int x = 0; x < nx; ++x) {
       const auto a = static_cast<std::uint32_t>(z * (nx + 1) + x);

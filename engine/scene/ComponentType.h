@@ -243,7 +243,7 @@ concept ReadsAheadForUse = requires(const U& u) {
 template <class U>
 void refAhead(const void* place, int hop) noexcept {
   // Complete wherever a field of it is described, so every instance reads ahead alike.
-  static_assert(sizeof(U) > 0);
+  static_assert(sizeof(U) > 0);  // NOLINT(bugprone-sizeof-expression): U must be complete
   const Ref<U>& ref = *static_cast<const Ref<U>*>(place);
   if (hop <= 1) {
     // The target may be gone: only its address is used.

@@ -545,7 +545,9 @@ struct CollisionScene::Impl final : TransformWatcher {
     worldPose(e, position, rotation, scale);
     std::string problem;
     Built built;
+    // Bits, as the transform compares its poses.
     if (!reshaped && e.measuredClean && e.spec.kind != Kind::Terrain &&
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         std::memcmp(&scale, &e.measuredScale, sizeof scale) == 0) {
       built = e.built;
     } else {

@@ -921,10 +921,10 @@ void GlRenderer::drawBatch(const Batch& batch, bool shadowPass) {
     glVertexAttribDivisor(location, 1);
   };
   for (GLuint c = 0; c < 4; ++c) {
-    attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+    attribute(3 + c, 4, offsetof(Instance, model) + std::size_t{c} * 4 * sizeof(float));
   }
   for (GLuint c = 0; c < 3; ++c) {
-    attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+    attribute(7 + c, 3, offsetof(Instance, normal) + std::size_t{c} * 3 * sizeof(float));
   }
   attribute(10, 4, offsetof(Instance, color));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
