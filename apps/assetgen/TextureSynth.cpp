@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "apps/assetgen/ButtonArt.h"
 #include "apps/assetgen/Lettering.h"
 
 namespace {
@@ -16,14 +17,36 @@ struct Rgba {
 
 using Painter = std::function<Rgba(float x, float y)>;  // x and y from 0 to 1, top-left origin
 
+// Each pixel is the average of 4 x 4 samples (weighted by their alpha), so that the shapes'
+// edges are smooth.
 TextureSynth::Image paint(std::string name, int w, int h, const Painter& painter) {
+  constexpr int kSamples = 4;
   TextureSynth::Image image{std::move(name), w, h, {}};
   image.rgba.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) {
-      const Rgba c = painter((static_cast<float>(i) + 0.5f) / static_cast<float>(w),
-                             (static_cast<float>(j) + 0.5f) / static_cast<float>(h));
-      image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+      float sum[4] = {0, 0, 0, 0};
+      for (int s = 0; s < kSamples * kSamples; ++s) {
+        const float x =
+            (static_cast<float>(i) + (static_cast<float>(s % kSamples) + 0.5f) / kSamples) /
+            static_cast<float>(w);
+        const float y =
+            (static_cast<float>(j) + (static_cast<float>(s / kSamples) + 0.5f) / kSamples) /
+            static_cast<float>(h);
+        const Rgba c = painter(x, y);
+        const float a = static_cast<float>(c.a);
+        sum[0] += static_cast<float>(c.r) * a;
+        sum[1] += static_cast<float>(c.g) * a;
+        sum[2] += static_cast<float>(c.b) * a;
+        sum[3] += a;
+      }
+      const auto channel = [&](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+      };
+      const float a = sum[3];
+      image.rgba.insert(image.rgba.end(),
+                        {channel(a > 0 ? sum[0] / a : 0), channel(a > 0 ? sum[1] / a : 0),
+                         channel(a > 0 ? sum[2] / a : 0), channel(a / (kSamples * kSamples))});
     }
   }
   return image;
@@ -127,88 +150,8 @@ bool menuLines(float x, float y) {
   return x > 0.3f && x < 0.7f && y > 0.3f && y < 0.7f && row < 0.45f;
 }
 
-// A next-level arrow: two chevrons pointing right.
-bool chevrons(float x, float y) {
-  const float dy = std::abs(y - 0.5f);
-  for (float tip : {0.55f, 0.72f}) {
-    const float edge = tip - dy;
-    if (x < edge && x > edge - 0.1f && dy < 0.2f) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The maker's other games: four tiles.
-bool tiles(float x, float y) {
-  const auto inTile = [](float v) { return (v > 0.3f && v < 0.47f) || (v > 0.53f && v < 0.7f); };
-  return inTile(x) && inTile(y);
-}
-
-// Distance from (x, y) to the segment from a to b.
-float distanceToSegment(float x, float y, float ax, float ay, float bx, float by) {
-  const float dx = bx - ax;
-  const float dy = by - ay;
-  const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
-// The on-screen touch controls: a see-through round face with a light rim and a white symbol,
-// so the game shows through them.
-constexpr Rgba kTouchFace{20, 20, 20, 90};
+// The on-screen touch controls' light rim.
 constexpr Rgba kTouchRim{255, 255, 255, 170};
-constexpr Rgba kTouchSymbol{255, 255, 255, 235};
-
-Painter touchIcon(const std::function<bool(float, float)>& symbol) {
-  return [=](float x, float y) {
-    const float d = distanceFromCentre(x, y);
-    if (d > 0.5f)
-      return Rgba{0, 0, 0, 0};
-    if (d > 0.45f)
-      return kTouchRim;
-    return symbol(x, y) ? kTouchSymbol : kTouchFace;
-  };
-}
-
-bool arrowSymbol(float x, float y) {
-  const bool shaft = distanceToSegment(x, y, 0.3f, 0.7f, 0.66f, 0.34f) < 0.035f;
-  const bool head = distanceToSegment(x, y, 0.72f, 0.28f, 0.5f, 0.3f) < 0.035f ||
-                    distanceToSegment(x, y, 0.72f, 0.28f, 0.7f, 0.5f) < 0.035f;
-  const bool fletching = distanceToSegment(x, y, 0.3f, 0.7f, 0.24f, 0.6f) < 0.03f ||
-                         distanceToSegment(x, y, 0.3f, 0.7f, 0.4f, 0.76f) < 0.03f;
-  return shaft || head || fletching;
-}
-
-bool jumpSymbol(float x, float y) {
-  return distanceToSegment(x, y, 0.3f, 0.58f, 0.5f, 0.36f) < 0.045f ||
-         distanceToSegment(x, y, 0.5f, 0.36f, 0.7f, 0.58f) < 0.045f ||
-         distanceToSegment(x, y, 0.32f, 0.7f, 0.68f, 0.7f) < 0.035f;
-}
-
-// A magnifier with a plus (zoom in) or a minus.
-std::function<bool(float, float)> scopeSymbol(bool plus) {
-  return [=](float x, float y) {
-    const float d = std::hypot(x - 0.44f, y - 0.44f);
-    const bool lens = std::abs(d - 0.17f) < 0.03f;
-    const bool handle = distanceToSegment(x, y, 0.57f, 0.57f, 0.72f, 0.72f) < 0.045f;
-    const bool across = distanceToSegment(x, y, 0.36f, 0.44f, 0.52f, 0.44f) < 0.025f;
-    const bool down = plus && distanceToSegment(x, y, 0.44f, 0.36f, 0.44f, 0.52f) < 0.025f;
-    return lens || handle || across || down;
-  };
-}
-
-// A see-through rounded bar behind a control's label, for an image `aspect` times wider than
-// high.
-Painter labelBar(float aspect) {
-  return [=](float x, float y) {
-    const float half = 0.5f / aspect;  // the end caps' radius, in fractions of the width
-    const float d =
-        distanceToSegment(x, y / aspect, half, 0.5f / aspect, 1.0f - half, 0.5f / aspect);
-    if (d > half)
-      return Rgba{0, 0, 0, 0};
-    return d > half * 0.88f ? kTouchRim : kTouchFace;
-  };
-}
 
 // The joystick's base: a faint disc with a rim and four notches; its knob: a lighter disc.
 Rgba joystickBase(float x, float y) {
@@ -232,24 +175,6 @@ Rgba joystickKnob(float x, float y) {
 // Where a finger rests on the touch pad: a thin ring.
 Rgba touchSpot(float x, float y) {
   return std::abs(distanceFromCentre(x, y) - 0.42f) < 0.05f ? kTouchRim : Rgba{0, 0, 0, 0};
-}
-
-// The menus' shapes, for symbol(): a house, a chevron pointing left, a tick, a padlock.
-bool house(float x, float y) {
-  const bool roof = y > 0.25f && y < 0.5f && std::abs(x - 0.5f) < (y - 0.25f) * 1.1f;
-  const bool walls = y >= 0.5f && y < 0.72f && x > 0.34f && x < 0.66f;
-  const bool door = y > 0.58f && x > 0.46f && x < 0.54f;
-  return (roof || walls) && !door;
-}
-
-bool chevronLeft(float x, float y) {
-  return chevrons(1.0f - x, y);
-}
-
-bool tick(float x, float y) {
-  const bool shortArm = std::abs((y - 0.55f) - (x - 0.3f)) < 0.07f && x > 0.28f && x < 0.45f;
-  const bool longArm = std::abs((y - 0.7f) + (x - 0.45f) * 1.2f) < 0.07f && x > 0.42f && x < 0.75f;
-  return shortArm || longArm;
 }
 
 bool padlock(float x, float y) {
@@ -308,30 +233,6 @@ Rgba menuBackdrop(float x, float y) {
   }
   const auto b = static_cast<std::uint8_t>(200 + 40 * y);
   return {static_cast<std::uint8_t>(90 + 80 * y), static_cast<std::uint8_t>(140 + 60 * y), b, 255};
-}
-
-// A share button: the network's colour with a white mark.
-Painter shareMark(Rgba colour, const std::function<bool(float, float)>& mark) {
-  return [=](float x, float y) {
-    const float edge = std::min({x, y, 1 - x, 1 - y});
-    if (edge < 0.05f) {
-      return Rgba{255, 255, 255, 255};
-    }
-    return mark(x, y) ? Rgba{255, 255, 255, 255} : colour;
-  };
-}
-
-bool letterF(float x, float y) {
-  const bool stem = x > 0.42f && x < 0.52f && y > 0.2f && y < 0.85f;
-  const bool top = y > 0.2f && y < 0.3f && x > 0.42f && x < 0.65f;
-  const bool bar = y > 0.45f && y < 0.54f && x > 0.34f && x < 0.62f;
-  return stem || top || bar;
-}
-
-bool bird(float x, float y) {
-  const bool body = std::hypot((x - 0.5f) * 1.2f, y - 0.55f) < 0.2f;
-  const bool head = std::hypot(x - 0.66f, y - 0.36f) < 0.09f;
-  return body || head;
 }
 
 constexpr Lettering::Colour kGold{250, 210, 90, 255};
@@ -486,9 +387,8 @@ std::vector<std::uint8_t> TextureSynth::png(const Image& image) {
 
 std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering) {
   const Lettering& l = lettering;
-  return {
-      paint("fireButton", 64, 64, disc({200, 60, 30, 200}, {255, 255, 255, 255})),
-      paint("jumpButton", 64, 64, disc({40, 120, 220, 200}, {255, 255, 255, 255})),
+  std::vector<Image> images = {
+      ButtonArt::round("fireButton", 128, ButtonArt::icon("fire"), false),
       // The in-level HUD and its skin's buttons.
       paint("bloodOverlay", 128, 80, bloodVignette),
       banner("levelBanner", l, "SANDBOX", "PRACTICE GROUND"),
@@ -501,12 +401,6 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       titled("gameOverPanel", panel({40, 5, 5, 230}, {220, 40, 40, 255}), "GAME OVER", l),
       titled("pausePanel", panel({10, 30, 10, 220}, {200, 200, 200, 255}), "PAUSED", l),
       titled("levelClearPanel", panel({10, 20, 50, 230}, {230, 190, 60, 255}), "LEVEL CLEARED", l),
-      paint("hudPauseButton", 64, 64, symbol(pauseBars)),
-      paint("hudResumeButton", 64, 64, symbol(playTriangle)),
-      paint("hudRestartButton", 64, 64, symbol(restartRing)),
-      paint("hudMenuButton", 64, 64, symbol(menuLines)),
-      paint("hudNextButton", 64, 64, symbol(chevrons)),
-      paint("hudMoreGamesButton", 64, 64, symbol(tiles)),
       // The stage controller's scope, and the radar.
       paint("scopeOverlay", 256, 160, scope),
       paint("radarBackground", 128, 128, radarFace),
@@ -518,11 +412,12 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       paint("touchJoystickBase", 128, 128, joystickBase),
       paint("touchJoystickKnob", 64, 64, joystickKnob),
       paint("touchPadSpot", 64, 64, touchSpot),
-      paint("touchFire", 64, 64, touchIcon(arrowSymbol)),
-      paint("touchJump", 64, 64, touchIcon(jumpSymbol)),
-      paint("touchScopeIn", 64, 64, touchIcon(scopeSymbol(true))),
-      paint("touchScopeOut", 64, 64, touchIcon(scopeSymbol(false))),
-      paint("touchLabel", 128, 48, labelBar(128.0f / 48.0f)),
+      // Shown 0.16 of the screen high.
+      ButtonArt::touch("touchFire", 160, ButtonArt::icon("fire")),
+      ButtonArt::touch("touchJump", 160, ButtonArt::icon("jump")),
+      ButtonArt::touch("touchScopeIn", 160, ButtonArt::icon("scopeIn")),
+      ButtonArt::touch("touchScopeOut", 160, ButtonArt::icon("scopeOut")),
+      ButtonArt::touchLabel("touchLabel", 192, 72),
       // The start scene: the splash, the internet-required canvas and the low-memory dialogue.
       paint("splashScreen", 256, 160, panel({25, 45, 20, 255}, {230, 190, 60, 255})),
       paint("internetRequiredPanel", 256, 160, panel({20, 20, 40, 255}, {220, 120, 40, 255})),
@@ -532,10 +427,6 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       // The menus: backgrounds, the level menu's pages and buttons, the level selection's
       // tiles, the character screen, share buttons and the cross-promotion pictures.
       paint("menuBackground", 160, 100, menuBackdrop),
-      paint("menuHomeButton", 64, 64, symbol(house)),
-      paint("menuPlayButton", 64, 64, symbol(playTriangle)),
-      paint("menuNextButton", 64, 64, symbol(chevrons)),
-      paint("menuBackButton", 64, 64, symbol(chevronLeft)),
       tile("levelPage1", 256, 160, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255}), 1, l),
       tile("levelPage2", 256, 160, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255}), 2, l),
       tile("levelPage3", 256, 160, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255}), 3, l),
@@ -558,17 +449,16 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       tile("levelButtonLocked4", 96, 96, lockedTile(), 4, l),
       tile("levelButtonLocked5", 96, 96, lockedTile(), 5, l),
       tile("levelButtonLocked6", 96, 96, lockedTile(), 6, l),
-      paint("characterPrevious", 64, 64, symbol(chevronLeft)),
-      paint("characterNext", 64, 64, symbol(chevrons)),
-      paint("characterSelect", 64, 64, symbol(tick)),
       paint("archerGreen", 96, 160, figure({40, 110, 40, 255})),
       paint("archerRed", 96, 160, figure({150, 30, 30, 255})),
-      paint("shareFacebook", 96, 48, shareMark({59, 89, 152, 255}, letterF)),
-      paint("shareTwitter", 96, 48, shareMark({29, 161, 242, 255}, bird)),
       promo("promoGame1", panel({120, 60, 20, 230}, {250, 200, 80, 255}), "STAGBOW FISHING", l),
       promo("promoGame2", panel({20, 80, 120, 230}, {120, 220, 250, 255}), "STAGBOW SAFARI", l),
       promo("promoGame3", panel({70, 20, 90, 230}, {220, 140, 250, 255}), "STAGBOW HORSES", l),
   };
+  std::vector<Image> buttons = ButtonArt::all(l);
+  images.insert(images.end(), std::make_move_iterator(buttons.begin()),
+                std::make_move_iterator(buttons.end()));
+  return images;
 }
 
 bool TextureSynth::write(const std::vector<Image>& images, const std::filesystem::path& folder,
