@@ -100,16 +100,42 @@ Rgba bloodVignette(float x, float y) {
   return {150, 0, 0, static_cast<std::uint8_t>(a * 210.0f)};
 }
 
-// The scope overlay: black around a clear round view with a fine cross.
+// The scope overlay, stretched over the whole screen: a round view (round on a 16:10 screen)
+// in black, with a dark rim fading into it and a reticle. The reticle's centre is the shot's
+// aiming point on foot, (0.4666, 0.5) of the view; the short bar above it, at 0.4478, is where
+// a shot from horseback goes.
+constexpr float kScopeAspect = 1.6f;
+constexpr float kAimX = 0.4666f;
+constexpr float kAimY = 0.5f;
+constexpr float kHorseAimY = 1.0f - 0.55222f;
+
 Rgba scope(float x, float y) {
-  const float dx = (x - 0.5f) * 1.6f;  // the overlay is drawn over a 16:10 screen
-  const float dy = y - 0.5f;
+  const float dx = (x - kAimX) * kScopeAspect;  // in screen heights
+  const float dy = y - kAimY;
   const float d = std::hypot(dx, dy);
-  if (d > 0.42f) {
+  constexpr float kRadius = 0.43f;
+  if (d > kRadius) {
     return {0, 0, 0, 255};
   }
-  const bool cross = std::abs(dx) < 0.003f || std::abs(dy) < 0.003f;
-  return cross ? Rgba{0, 0, 0, 220} : Rgba{0, 0, 0, 0};
+  // The rim: a dark band that fades into the clear view.
+  const float rim = std::clamp((d - (kRadius - 0.05f)) / 0.05f, 0.0f, 1.0f);
+  Rgba c{0, 0, 0, static_cast<std::uint8_t>(std::lround(rim * rim * 235.0f))};
+  const float ax = std::abs(dx);
+  const float ay = std::abs(dy);
+  // Thick posts from the rim toward the centre, thin lines across it, a dot at the centre.
+  const bool posts = (ax < 0.006f && ay > 0.15f) || (ay < 0.006f && ax > 0.15f);
+  const bool lines = (ax < 0.0013f && ay <= 0.15f) || (ay < 0.0013f && ax <= 0.15f);
+  const bool dot = d < 0.0045f;
+  const bool ticks = ax < 0.012f && std::abs(std::fmod(ay + 0.025f, 0.05f) - 0.025f) < 0.0013f &&
+                     ay > 0.02f && ay < 0.15f && dy > 0.0f;
+  const bool horse = std::abs(y - kHorseAimY) < 0.0016f && ax < 0.02f;
+  if (posts || lines || dot || ticks) {
+    c = {0, 0, 0, 235};
+  }
+  if (horse) {
+    c = {200, 30, 30, 235};
+  }
+  return c;
 }
 
 // The radar's face: a translucent disc with two range rings.
@@ -402,7 +428,7 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       titled("pausePanel", panel({10, 30, 10, 220}, {200, 200, 200, 255}), "PAUSED", l),
       titled("levelClearPanel", panel({10, 20, 50, 230}, {230, 190, 60, 255}), "LEVEL CLEARED", l),
       // The stage controller's scope, and the radar.
-      paint("scopeOverlay", 256, 160, scope),
+      paint("scopeOverlay", 1280, 800, scope),
       paint("radarBackground", 128, 128, radarFace),
       paint("radarCompass", 16, 32, compassNeedle),
       paint("radarBlipDeer", 8, 8, disc({240, 200, 60, 255}, {60, 40, 0, 255})),
