@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "apps/assetgen/Backdrop.h"
 #include "apps/assetgen/ButtonArt.h"
 #include "apps/assetgen/Lettering.h"
 
@@ -138,6 +139,22 @@ Rgba scope(float x, float y) {
   return c;
 }
 
+// The splash's loading bar: a dark rounded trough with a light edge, and its gold fill.
+Rgba loadingFrame(float x, float y) {
+  const float u = x * 16.0f;  // in heights
+  const float cx = std::clamp(u, 0.5f, 15.5f);
+  const float d = std::hypot(u - cx, y - 0.5f);
+  if (d > 0.48f) {
+    return {0, 0, 0, 0};
+  }
+  return d > 0.38f ? Rgba{240, 220, 160, 230} : Rgba{10, 15, 10, 200};
+}
+
+Rgba loadingFill(float, float y) {
+  const auto g = static_cast<std::uint8_t>(210 - 80 * y);
+  return {250, g, 60, 255};
+}
+
 // The radar's face: a translucent disc with two range rings.
 Rgba radarFace(float x, float y) {
   const float d = distanceFromCentre(x, y);
@@ -250,17 +267,6 @@ Painter figure(Rgba clothes) {
   };
 }
 
-// A background over the whole screen: sky fading into a green hill line.
-Rgba menuBackdrop(float x, float y) {
-  const float hill = 0.62f + 0.06f * std::sin(x * 6.0f);
-  if (y > hill) {
-    const auto g = static_cast<std::uint8_t>(110 - 50 * (y - hill));
-    return {30, g, 30, 255};
-  }
-  const auto b = static_cast<std::uint8_t>(200 + 40 * y);
-  return {static_cast<std::uint8_t>(90 + 80 * y), static_cast<std::uint8_t>(140 + 60 * y), b, 255};
-}
-
 constexpr Lettering::Colour kGold{250, 210, 90, 255};
 constexpr Lettering::Colour kWhite{255, 255, 255, 255};
 
@@ -292,6 +298,33 @@ TextureSynth::Image tile(std::string name, int w, int h, const Painter& painter,
                          const Lettering& lettering) {
   return lettered(paint(std::move(name), w, h, painter), lettering,
                   {{"LEVEL " + std::to_string(level), 0.5f, 0.78f, 0.22f, 0.84f, kWhite}});
+}
+
+// The game's title over the splash: a drawn bow with its arrow behind the gold name.
+Rgba titleEmblem(float x, float y) {
+  const float u = (x - 0.5f) * 2.56f;  // the image is 2.56 times wider than high
+  const float v = y - 0.5f;
+  // The bow: an arc over the name, its ends at v = 0.05, its middle at the top; thinner toward
+  // its tips.
+  const float arc = std::hypot(u, v - 1.01f) - 1.46f;
+  const float thickness = 0.04f * (1.0f - 0.6f * std::min(std::abs(u) / 1.1f, 1.0f));
+  const bool bow = std::abs(arc) < thickness && v < 0.05f;
+  const bool string = std::abs(v - 0.05f) < 0.005f && std::abs(u) < 1.1f;
+  // The arrow, nocked on the string and pointing up.
+  const bool shaft = std::abs(u) < 0.012f && v > -0.42f && v < 0.12f;
+  const bool head = v > -0.5f && v <= -0.42f && std::abs(u) < (v + 0.5f) * 0.5f;
+  const bool fletching =
+      v > 0.02f && v < 0.12f && std::abs(u) < 0.012f + (v - 0.02f) * 0.4f && std::abs(u) > 0.012f;
+  if (head || shaft) {
+    return {225, 215, 190, 255};
+  }
+  if (fletching) {
+    return {200, 40, 30, 255};
+  }
+  if (bow) {
+    return {130, 78, 28, 255};
+  }
+  return string ? Rgba{235, 230, 210, 220} : Rgba{0, 0, 0, 0};
 }
 
 // A picture of the cross-promotion banner: another game's name.
@@ -445,14 +478,19 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       ButtonArt::touch("touchScopeOut", 160, ButtonArt::icon("scopeOut")),
       ButtonArt::touchLabel("touchLabel", 192, 72),
       // The start scene: the splash, the internet-required canvas and the low-memory dialogue.
-      paint("splashScreen", 256, 160, panel({25, 45, 20, 255}, {230, 190, 60, 255})),
+      lettered(paint("titleArt", 1024, 400, titleEmblem), l,
+               {{"STAGBOW", 0.5f, 0.5f, 0.42f, 0.92f, kGold},
+                {"HUNT WITH THE BOW", 0.5f, 0.86f, 0.11f, 0.6f, kWhite}}),
+      paint("loadingBarFrame", 512, 32, loadingFrame),
+      paint("loadingBarFill", 256, 16, loadingFill),
       paint("internetRequiredPanel", 256, 160, panel({20, 20, 40, 255}, {220, 120, 40, 255})),
       paint("lowMemoryPanel", 256, 160, panel({40, 20, 20, 255}, {230, 190, 60, 255})),
       // The menu scene's privacy canvas.
       paint("privacyPanel", 256, 160, panel({15, 30, 45, 255}, {200, 200, 200, 255})),
       // The menus: backgrounds, the level menu's pages and buttons, the level selection's
       // tiles, the character screen, share buttons and the cross-promotion pictures.
-      paint("menuBackground", 160, 100, menuBackdrop),
+      Backdrop::painted("menuBackground", Backdrop::Light::Day),
+      Backdrop::painted("splashScreen", Backdrop::Light::Evening),
       tile("levelPage1", 256, 160, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255}), 1, l),
       tile("levelPage2", 256, 160, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255}), 2, l),
       tile("levelPage3", 256, 160, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255}), 3, l),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,9 @@ class Scheduler {
   // An empty operation cancels every callback of the owner.
   void cancel(const Behaviour& owner, std::string_view operation);
   bool isScheduled(const Behaviour& owner, std::string_view operation) const;
+  // Seconds of scaled time until the first pending run of the operation; none when none is
+  // pending.
+  std::optional<double> dueIn(const Behaviour& owner, std::string_view operation) const;
   // Runs the routine to its first wait at once; it resumes from the next frame on.
   void startRoutine(Behaviour& owner, Routine routine);
   void stopRoutines(const Behaviour& owner);
