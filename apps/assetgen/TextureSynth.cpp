@@ -250,23 +250,6 @@ Painter lockedTile() {
   return [=](float x, float y) { return padlock(x, y) ? Rgba{200, 200, 200, 255} : tile(x, y); };
 }
 
-// A standing figure, the archer on the character screen, in the colours of its clothes.
-Painter figure(Rgba clothes) {
-  return [=](float x, float y) {
-    const bool head = std::hypot(x - 0.5f, (y - 0.18f) * 0.8f) < 0.09f;
-    const bool body = y > 0.27f && y < 0.62f && std::abs(x - 0.5f) < 0.14f;
-    const bool legs = y >= 0.62f && y < 0.95f && std::abs(std::abs(x - 0.5f) - 0.07f) < 0.05f;
-    const bool bow = std::abs(std::hypot(x - 0.45f, y - 0.45f) - 0.3f) < 0.015f && x > 0.68f;
-    if (head) {
-      return Rgba{230, 190, 150, 255};
-    }
-    if (body || legs) {
-      return clothes;
-    }
-    return bow ? Rgba{120, 70, 20, 255} : Rgba{0, 0, 0, 0};
-  };
-}
-
 constexpr Lettering::Colour kGold{250, 210, 90, 255};
 constexpr Lettering::Colour kWhite{255, 255, 255, 255};
 
@@ -513,8 +496,6 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       tile("levelButtonLocked4", 96, 96, lockedTile(), 4, l),
       tile("levelButtonLocked5", 96, 96, lockedTile(), 5, l),
       tile("levelButtonLocked6", 96, 96, lockedTile(), 6, l),
-      paint("archerGreen", 96, 160, figure({40, 110, 40, 255})),
-      paint("archerRed", 96, 160, figure({150, 30, 30, 255})),
       promo("promoGame1", panel({120, 60, 20, 230}, {250, 200, 80, 255}), "STAGBOW FISHING", l),
       promo("promoGame2", panel({20, 80, 120, 230}, {120, 220, 250, 255}), "STAGBOW SAFARI", l),
       promo("promoGame3", panel({70, 20, 90, 230}, {220, 140, 250, 255}), "STAGBOW HORSES", l),
