@@ -67,7 +67,7 @@ float tree(float x, float y, float px) {
 
 TextureSynth::Image Backdrop::painted(std::string name, Light light) {
   const Palette& p = palette(light);
-  TextureSynth::Image image{std::move(name), kWidth, kHeight, {}};
+  TextureSynth::Image image{std::move(name), kWidth, kHeight, {}, true};
   image.rgba.reserve(static_cast<std::size_t>(kWidth) * kHeight * 4);
   const float px = 1.0f / static_cast<float>(kHeight);  // a pixel, in heights
   const float sunX = light == Light::Day ? 0.8f : 0.14f;

@@ -510,10 +510,16 @@ bool TextureSynth::write(const std::vector<Image>& images, const std::filesystem
                          std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  constexpr int kJpegQuality = 88;
   for (const Image& image : images) {
-    const auto file = folder / (image.name + ".png");
-    if (stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(),
-                       image.width * 4) == 0) {
+    const auto file = folder / (image.name + (image.jpeg ? ".jpg" : ".png"));
+    // A picture made before in the other format would give its name twice.
+    std::filesystem::remove(folder / (image.name + (image.jpeg ? ".png" : ".jpg")), ec);
+    const int written = image.jpeg ? stbi_write_jpg(file.c_str(), image.width, image.height, 4,
+                                                    image.rgba.data(), kJpegQuality)
+                                   : stbi_write_png(file.c_str(), image.width, image.height, 4,
+                                                    image.rgba.data(), image.width * 4);
+    if (written == 0) {
       error = "cannot write " + file.string();
       return false;
     }

@@ -8,7 +8,7 @@
 class Lettering;
 
 // Makes the game's textures from code: the HUD resources loaded by name while playing and the
-// on-screen control images, as RGBA images written to PNG files.
+// on-screen control images, as RGBA images written to PNG files (JPEG for the backdrops).
 class TextureSynth {
  public:
   struct Image {
@@ -16,6 +16,7 @@ class TextureSynth {
     int width;
     int height;
     std::vector<std::uint8_t> rgba;  // rows from the top
+    bool jpeg = false;  // written as NAME.jpg (opaque full-screen pictures, kept small)
   };
 
   // Loaded by name at run time (resources/).

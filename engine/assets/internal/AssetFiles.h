@@ -31,8 +31,10 @@ class AssetFiles {
 
   static std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
   // Checks an image's width and height from its header, before anything is decoded; throws
-  // when the header cannot be read or a side lies beyond `maxSide`.
-  static void checkImageHeader(const std::uint8_t* bytes, std::size_t size, int maxSide);
+  // when the header cannot be read (the message names the `kind` expected) or a side lies
+  // beyond `maxSide`.
+  static void checkImageHeader(const std::uint8_t* bytes, std::size_t size, int maxSide,
+                               const char* kind = "PNG");
   // JSON text with at most kMaxJsonDepth levels of arrays and objects; throws the library's
   // parse errors, and std::runtime_error for deeper nesting.
   static nlohmann::json parseJson(std::string_view text);
