@@ -370,6 +370,16 @@ TextureSynth::Image ButtonArt::round(std::string name, int size, const Shape& ic
   return render(std::move(name), size, size, roundFace(icon, pressed));
 }
 
+TextureSynth::Image ButtonArt::roundAtTop(std::string name, int width, const Shape& icon,
+                                          bool pressed) {
+  const Painter face = roundFace(icon, pressed);
+  const int height = static_cast<int>(std::lround(static_cast<float>(width) / kTopFace));
+  return render(std::move(name), width, height, [=](float x, float y) {
+    const float v = y / kTopFace;  // the face's square is the picture's top
+    return v <= 1.0f ? face(x, v) : kClear;
+  });
+}
+
 TextureSynth::Image ButtonArt::touch(std::string name, int size, const Shape& icon) {
   return render(std::move(name), size, size, [=](float x, float y) {
     const float d = std::hypot(x - 0.5f, y - 0.5f);
@@ -418,6 +428,15 @@ std::vector<TextureSynth::Image> ButtonArt::all(const Lettering&) {
   for (const auto& [name, shape] : round) {
     images.push_back(ButtonArt::round(name, kRound, icon(shape), false));
     images.push_back(ButtonArt::round(name + "Pressed", kRound, icon(shape), true));
+  }
+  // Buttons whose rectangles run past the bottom of the screen: the level selection's back
+  // button, the last level's menu and more-games buttons.
+  for (const auto& [name, shape] :
+       std::vector<std::pair<std::string, std::string>>{{"menuBackButtonTop", "back"},
+                                                        {"hudMenuButtonTop", "menu"},
+                                                        {"hudMoreGamesButtonTop", "moreGames"}}) {
+    images.push_back(roundAtTop(name, kRound, icon(shape), false));
+    images.push_back(roundAtTop(name + "Pressed", kRound, icon(shape), true));
   }
   // Character 1's jump button: shown 0.15 of the screen high. Its face lets a darker disc
   // under it show through, which is how it looks pressed.

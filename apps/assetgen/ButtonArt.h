@@ -26,6 +26,12 @@ class ButtonArt {
 
   // A round button with `icon`, `size` pixels square, normal or pressed.
   static TextureSynth::Image round(std::string name, int size, const Shape& icon, bool pressed);
+  // The same face in the top of a picture 1 / kTopFace times as high as it is wide, for a
+  // button whose rectangle runs past the screen's bottom edge: fitted to the rectangle's
+  // height, the face fills only the part that is on the screen.
+  static constexpr float kTopFace = 0.76f;
+  static TextureSynth::Image roundAtTop(std::string name, int width, const Shape& icon,
+                                        bool pressed);
   // An on-screen touch control: a see-through face with a light rim and the white icon, so the
   // game shows through it (the control tints it brighter while held).
   static TextureSynth::Image touch(std::string name, int size, const Shape& icon);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-// Every generated image is a PNG the content loader reads back pixel for pixel, under the name
-// the game asks for.
+// Every generated image is a file the content loader reads back under the name the game asks
+// for: a PNG pixel for pixel, a JPEG (the backdrops) close to it.
 TEST(TextureSynthTest, WritesPngFilesTheGameReadsBackByName) {
   test::TempDir dir;
   std::string error;
@@ -31,7 +33,18 @@ TEST(TextureSynthTest, WritesPngFilesTheGameReadsBackByName) {
     auto texture = std::dynamic_pointer_cast<const engine::Texture>(library.get(image.name));
     ASSERT_TRUE(texture) << image.name;
     EXPECT_EQ(texture->width(), image.width);
-    EXPECT_EQ(texture->rgba(), image.rgba) << image.name;
+    if (!image.jpeg) {
+      EXPECT_EQ(texture->rgba(), image.rgba) << image.name;
+      continue;
+    }
+    // JPEG keeps the picture, not every pixel: the channels differ little on average.
+    ASSERT_EQ(texture->rgba().size(), image.rgba.size()) << image.name;
+    double difference = 0;
+    for (std::size_t i = 0; i < image.rgba.size(); ++i) {
+      difference +=
+          std::abs(static_cast<int>(texture->rgba()[i]) - static_cast<int>(image.rgba[i]));
+    }
+    EXPECT_LT(difference / static_cast<double>(image.rgba.size()), 3.0) << image.name;
   }
   EXPECT_TRUE(log.lines().empty());
 }
