@@ -415,6 +415,56 @@ const std::vector<TextureSynth::Image>& TextureSynth::surfaces() {
   return kSurfaces;
 }
 
+TextureSynth::Image TextureSynth::framedLevel(Image picture, int level,
+                                              const Lettering& lettering) {
+  const int border = std::max(2, picture.height * 3 / 100);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (std::min({x, y, picture.width - 1 - x, picture.height - 1 - y}) < border) {
+        std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+        p[0] = 230;
+        p[1] = 190;
+        p[2] = 60;
+        p[3] = 255;
+      }
+    }
+  }
+  return lettered(std::move(picture), lettering,
+                  {{"LEVEL " + std::to_string(level), 0.5f, 0.78f, 0.22f, 0.84f, kWhite}});
+}
+
+TextureSynth::Image TextureSynth::lockedLevel(Image picture, int level,
+                                              const Lettering& lettering) {
+  // The padlock keeps its shape: it sits in a square at the picture's middle.
+  const float side = static_cast<float>(std::min(picture.width, picture.height));
+  const float left = (static_cast<float>(picture.width) - side) / 2;
+  const float top = (static_cast<float>(picture.height) - side) / 2;
+  const Image lock =
+      paint("padlock", static_cast<int>(side), static_cast<int>(side), [](float x, float y) {
+        return padlock(x, y) ? Rgba{220, 220, 220, 255} : Rgba{0, 0, 0, 0};
+      });
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+      const float grey = 0.45f * (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]);
+      float c[3] = {grey, grey, grey * 1.08f};
+      const int lx = x - static_cast<int>(left);
+      const int ly = y - static_cast<int>(top);
+      if (lx >= 0 && ly >= 0 && lx < lock.width && ly < lock.height) {
+        const std::uint8_t* l = &lock.rgba[(static_cast<std::size_t>(ly) * lock.width + lx) * 4];
+        const float a = static_cast<float>(l[3]) / 255.0f;
+        for (int k = 0; k < 3; ++k) {
+          c[k] = c[k] * (1 - a) + static_cast<float>(l[k]) * a;
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        p[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 255.0f));
+      }
+    }
+  }
+  return framedLevel(std::move(picture), level, lettering);
+}
+
 std::vector<std::uint8_t> TextureSynth::png(const Image& image) {
   std::vector<std::uint8_t> bytes;
   stbi_write_png_to_func(

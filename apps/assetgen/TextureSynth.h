@@ -27,6 +27,11 @@ class TextureSynth {
   // Light, tiling grain for the generated models' materials ("fur", "hide", "bark", "leaves",
   // "stone", "cloth"), tinted by each material's colour; embedded in the models.
   static const std::vector<Image>& surfaces();
+  // A level's tile in the menus: the picture in a gold frame with "LEVEL n" written over its
+  // lower part.
+  static Image framedLevel(Image picture, int level, const Lettering& lettering);
+  // A locked level's tile: the picture greyed and darkened under a padlock, framed the same.
+  static Image lockedLevel(Image picture, int level, const Lettering& lettering);
   static std::vector<std::uint8_t> png(const Image& image);
   static bool write(const std::vector<Image>& images, const std::filesystem::path& folder,
                     std::string& error);
