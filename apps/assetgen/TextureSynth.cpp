@@ -269,10 +269,39 @@ TextureSynth::Image banner(std::string name, const Lettering& lettering, const s
       {{title, 0.5f, 0.38f, 0.4f, 0.86f, kGold}, {ground, 0.5f, 0.74f, 0.22f, 0.86f, kWhite}});
 }
 
-// A panel of the HUD (game over, pause, level clear) with its title above its buttons.
-TextureSynth::Image titled(std::string name, const Painter& painter, const std::string& title,
+// A dialogue's card: rounded corners, a gold rim with a dark line inside it, and a face that
+// darkens downward; `aspect` is its width over its height.
+Painter card(Rgba top, Rgba bottom, float aspect) {
+  return [=](float x, float y) {
+    const float u = x * aspect;  // in heights
+    const float r = 0.06f;
+    const float cx = std::clamp(u, r, aspect - r);
+    const float cy = std::clamp(y, r, 1.0f - r);
+    const float d = r - std::hypot(u - cx, y - cy);  // depth inside the edge, in heights
+    if (d < 0.0f) {
+      return Rgba{0, 0, 0, 0};
+    }
+    if (d < 0.022f) {
+      const auto g = static_cast<std::uint8_t>(230 - 70 * y);
+      return Rgba{250, g, static_cast<std::uint8_t>(90 - 40 * y), 255};
+    }
+    if (d < 0.028f) {
+      return Rgba{30, 20, 5, 255};
+    }
+    const auto mixed = [&](std::uint8_t a, std::uint8_t b) {
+      return static_cast<std::uint8_t>(static_cast<float>(a) +
+                                       (static_cast<float>(b) - static_cast<float>(a)) * y);
+    };
+    return Rgba{mixed(top.r, bottom.r), mixed(top.g, bottom.g), mixed(top.b, bottom.b),
+                mixed(top.a, bottom.a)};
+  };
+}
+
+// A panel of the HUD (game over, pause, level clear) with its title above its buttons, shown
+// at half the screen's width and 0.55 of its height.
+TextureSynth::Image titled(std::string name, Rgba top, Rgba bottom, const std::string& title,
                            const Lettering& lettering) {
-  return lettered(paint(std::move(name), 512, 320, painter), lettering,
+  return lettered(paint(std::move(name), 640, 440, card(top, bottom, 640.0f / 440.0f)), lettering,
                   {{title, 0.5f, 0.22f, 0.17f, 0.84f, kGold}});
 }
 
@@ -490,11 +519,11 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       banner("levelBanner4", l, "LEVEL 4", "THE CLEARING"),
       banner("levelBanner5", l, "LEVEL 5", "THE RIDGES"),
       banner("levelBanner6", l, "LAST LEVEL", "THE HIGHLANDS"),
-      titled("gameOverPanel", panel({40, 5, 5, 230}, {220, 40, 40, 255}), "GAME OVER", l),
-      titled("pausePanel", panel({10, 30, 10, 220}, {200, 200, 200, 255}), "PAUSED", l),
-      titled("levelClearPanel", panel({10, 20, 50, 230}, {230, 190, 60, 255}), "LEVEL CLEARED", l),
+      titled("gameOverPanel", {90, 20, 16, 240}, {40, 6, 6, 245}, "GAME OVER", l),
+      titled("pausePanel", {30, 70, 34, 240}, {10, 30, 12, 245}, "PAUSED", l),
+      titled("levelClearPanel", {24, 48, 96, 240}, {8, 16, 44, 245}, "LEVEL CLEARED", l),
       // The stage controller's scope, and the radar.
-      paint("scopeOverlay", 1280, 800, scope),
+      paint("scopeOverlay", 1024, 640, scope),
       paint("radarBackground", 128, 128, radarFace),
       paint("radarCompass", 16, 32, compassNeedle),
       paint("radarBlipDeer", 8, 8, disc({240, 200, 60, 255}, {60, 40, 0, 255})),
@@ -511,7 +540,7 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       ButtonArt::touch("touchScopeOut", 160, ButtonArt::icon("scopeOut")),
       ButtonArt::touchLabel("touchLabel", 192, 72),
       // The start scene: the splash, the internet-required canvas and the low-memory dialogue.
-      lettered(paint("titleArt", 1024, 400, titleEmblem), l,
+      lettered(paint("titleArt", 800, 312, titleEmblem), l,
                {{"STAGBOW", 0.5f, 0.5f, 0.42f, 0.92f, kGold},
                 {"HUNT WITH THE BOW", 0.5f, 0.86f, 0.11f, 0.6f, kWhite}}),
       paint("loadingBarFrame", 512, 32, loadingFrame),
@@ -560,7 +589,7 @@ bool TextureSynth::write(const std::vector<Image>& images, const std::filesystem
                          std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  constexpr int kJpegQuality = 88;
+  constexpr int kJpegQuality = 80;
   for (const Image& image : images) {
     const auto file = folder / (image.name + (image.jpeg ? ".jpg" : ".png"));
     // A picture made before in the other format would give its name twice.

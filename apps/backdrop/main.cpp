@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     draw({"levelPage" + n, scene, from, at, 50.0f}, 640, 400, open);
     draw({"levelButton" + n, scene, from, at, 50.0f}, 192, 192, open);
     if (level > 1) {  // level 1 is always open
-      draw({"levelPageLocked" + n, scene, from, at, 50.0f}, 640, 400, locked);
+      draw({"levelPageLocked" + n, scene, from, at, 50.0f}, 512, 320, locked);
       draw({"levelButtonLocked" + n, scene, from, at, 50.0f}, 192, 192, locked);
     }
   }
