@@ -26,7 +26,7 @@ void SplashLoadingBar::describe(engine::ComponentTypeBuilder<SplashLoadingBar>& 
       .field("rect", &SplashLoadingBar::rect);
 }
 
-float SplashLoadingBar::progress() const {
+float SplashLoadingBar::progress() {
   const engine::Ref<SplashScreenScene> timer = splash->getComponent<SplashScreenScene>();
   const std::optional<double> due =
       timer ? world().scheduler().dueIn(*timer, "LoadNextScene") : std::nullopt;

@@ -19,8 +19,8 @@ class SplashLoadingBar : public engine::Behaviour {
   static void describe(engine::ComponentTypeBuilder<SplashLoadingBar>& t);
 
   void guiPass() override;
-  // From 0 to 1.
-  float progress() const;
+  // From 0 to 1: how far the splash timer has run.
+  float progress();
 
   engine::Ref<engine::SceneObject> splash;  // the object with the splash timer
   std::shared_ptr<const engine::Texture> frame;
@@ -28,5 +28,5 @@ class SplashLoadingBar : public engine::Behaviour {
   engine::Rect rect;  // fractions of the screen's width and height
 
  private:
-  mutable float shown_ = 0.0f;  // the timer's last progress, kept once it has run
+  float shown_ = 0.0f;  // the timer's last progress, kept once it has run
 };

@@ -1,5 +1,6 @@
 #include "apps/backdrop/SurfacelessGl.h"
 
+#include <dlfcn.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
@@ -27,6 +28,13 @@ struct SurfacelessGl::Handles {
 };
 
 std::unique_ptr<SurfacelessGl> SurfacelessGl::open(int width, int height, std::string& error) {
+  // Without the EGL library libepoxy would end the program at its first EGL call.
+  if (void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_LOCAL); egl != nullptr) {
+    dlclose(egl);
+  } else {
+    error = "no EGL library (libEGL.so.1)";
+    return nullptr;
+  }
   const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (extensions == nullptr ||
       !epoxy_extension_in_string(extensions, "EGL_MESA_platform_surfaceless")) {
