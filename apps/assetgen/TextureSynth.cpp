@@ -589,7 +589,7 @@ bool TextureSynth::write(const std::vector<Image>& images, const std::filesystem
                          std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  constexpr int kJpegQuality = 80;
+  constexpr int kJpegQuality = 75;
   for (const Image& image : images) {
     const auto file = folder / (image.name + (image.jpeg ? ".jpg" : ".png"));
     // A picture made before in the other format would give its name twice.
