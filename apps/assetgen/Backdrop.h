@@ -6,9 +6,9 @@
 #include "apps/assetgen/TextureSynth.h"
 
 // The full-screen pictures behind the splash and the menus, made at the size they are shown
-// (1280 x 800). A view of a level rendered by the game's own renderer where an OpenGL context
-// can be made without a display; otherwise a painted landscape, so the build never fails for
-// want of one.
+// (1280 x 800): painted landscapes, which stagbow_backdrop (apps/backdrop/) replaces with views
+// of the levels where it can make an OpenGL context without a display, so the build never fails
+// for want of one.
 class Backdrop {
  public:
   enum class Light { Day, Evening };

@@ -5,8 +5,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "apps/assetgen/Lettering.h"
-
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -412,7 +410,7 @@ TextureSynth::Image ButtonArt::touchLabel(std::string name, int width, int heigh
   });
 }
 
-std::vector<TextureSynth::Image> ButtonArt::all(const Lettering&) {
+std::vector<TextureSynth::Image> ButtonArt::all() {
   // Round buttons shown about 96 pixels across on a 1280 x 800 screen (0.12 of its height).
   constexpr int kRound = 128;
   const std::vector<std::pair<std::string, std::string>> round = {

@@ -6,8 +6,6 @@
 
 #include "apps/assetgen/TextureSynth.h"
 
-class Lettering;
-
 // The one look of every button the game draws: a round face in a gold rim with a white icon,
 // a rounded bar for buttons that carry words, and the share buttons in their networks'
 // colours. Each comes as NAME (normal) and NAMEPressed (darker, inset, the icon pushed in), so
@@ -22,7 +20,7 @@ class ButtonArt {
   // more games, tick (select), jump, scope in/out, fire (an arrow), ride (a horseshoe), coin.
   static Shape icon(const std::string& name);
 
-  static std::vector<TextureSynth::Image> all(const Lettering& lettering);
+  static std::vector<TextureSynth::Image> all();
 
   // A round button with `icon`, `size` pixels square, normal or pressed.
   static TextureSynth::Image round(std::string name, int size, const Shape& icon, bool pressed);

@@ -579,7 +579,7 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       promo("promoGame2", panel({20, 80, 120, 230}, {120, 220, 250, 255}), "STAGBOW SAFARI", l),
       promo("promoGame3", panel({70, 20, 90, 230}, {220, 140, 250, 255}), "STAGBOW HORSES", l),
   };
-  std::vector<Image> buttons = ButtonArt::all(l);
+  std::vector<Image> buttons = ButtonArt::all();
   images.insert(images.end(), std::make_move_iterator(buttons.begin()),
                 std::make_move_iterator(buttons.end()));
   return images;
