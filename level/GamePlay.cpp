@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
+#include "level/ScoreLines.h"
 #include "level/SettingsEffects.h"
 #include "state/MarineTroopHitDownToRunState.h"
 #include "state/PersistedKeys.h"
@@ -152,6 +153,8 @@ void GamePlay::guiPass() {
       world().time().setTimeScale(1.0f);
       ads::requestInterstitial(world());
     }
+    ScoreLines::draw(world(), gui, {0.25f * SW, 0.2f * SH, 0.5f * SW, 0.55f * SH},
+                     gui.skin().customStyle(kLabelStyle));
   }
 
   // The fill is drawn with a negative height: it spans upward from its y, under the frame.

@@ -12,6 +12,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"
+#include "level/ScoreLines.h"
 #include "state/PersistedKeys.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr const char* kEmptyLine = "Equal Zero";
 constexpr int kReplayStyle = 1;
 constexpr int kMoreGamesStyle = 2;
 constexpr int kMenuStyle = 3;
+constexpr int kScoreStyle = 4;
 
 }  // namespace
 
@@ -69,6 +71,11 @@ void LevelClearWatcher::guiPass() {
       world().log().write(kClearedLine);
     }
     zombieCollectionActive += 1;
+    // A skin without the score style shows the panel without the lines.
+    if (gui.skin().customStyleCount() > kScoreStyle) {
+      ScoreLines::draw(world(), gui, {0.25f * SW, 0.2f * SH, 0.5f * SW, 0.55f * SH},
+                       gui.skin().customStyle(kScoreStyle));
+    }
   }
   *isLevel2_ = true;
 }

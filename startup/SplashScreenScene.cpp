@@ -9,8 +9,6 @@ namespace {
 
 const bool kRegistered = engine::registerComponent<SplashScreenScene>();
 
-constexpr float kSplashSeconds = 3.0f;
-
 }  // namespace
 
 void SplashScreenScene::describe(engine::ComponentTypeBuilder<SplashScreenScene>& t) {

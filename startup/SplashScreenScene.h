@@ -7,6 +7,9 @@
 // becomes live; offline it leaves the start scene to the internet gate.
 class SplashScreenScene : public engine::Behaviour {
  public:
+  // How long the splash shows before the menu loads.
+  static constexpr float kSplashSeconds = 3.0f;
+
   static void describe(engine::ComponentTypeBuilder<SplashScreenScene>& t);
 
   void setUp() override;

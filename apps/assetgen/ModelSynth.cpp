@@ -46,15 +46,26 @@ void write(const ModelSynth::Model& m, std::ofstream& out) {
 
 // --------------------------------------------------------------- the archer
 
-ModelSynth::Model archer() {
-  ModelSynth::Model m{"archer", ModelSynth::archerSkeleton(), {}};
+// How the two archers differ: the first slim in a green tunic and a pointed hood, the second
+// broader in a red-brown one under a wide hat.
+struct ArcherLook {
+  std::string name;
+  engine::Color tunic;
+  engine::Color headwear;
+  float build;
+  bool hat;
+};
+
+ModelSynth::Model archer(const ArcherLook& look) {
+  ModelSynth::Model m{look.name, ModelSynth::archerSkeleton(), {}};
   const Skeleton& s = m.skeleton;
   MeshBuilder& b = m.mesh;
   auto at = [&](const char* bone) { return s.restPosition(s.index(bone)); };
   auto bone = [&](const char* name) { return s.index(name); };
   const Material skin{"skin", {0.86f, 0.67f, 0.52f}};
-  const Material tunic{"tunic", {0.2f, 0.42f, 0.2f}, "cloth"};
-  const Material hood{"hood", {0.15f, 0.32f, 0.15f}, "cloth"};
+  const Material tunic{"tunic", look.tunic, "cloth"};
+  const Material hood{"hood", look.headwear, "cloth"};
+  const float w = look.build;  // the body's girth
   const Material leather{"leather", {0.42f, 0.26f, 0.13f}, "hide"};
   const Material trousers{"trousers", {0.36f, 0.3f, 0.22f}, "cloth"};
   const Material boots{"boots", {0.22f, 0.14f, 0.08f}, "hide"};
@@ -63,13 +74,16 @@ ModelSynth::Model archer() {
 
   const Vector3 pelvis = at("Bip01 Pelvis");
   b.use(bone("Bip01 Pelvis"), trousers);
-  b.ball(pelvis + Vector3{0, -0.02f, 0}, {0.19f, 0.12f, 0.13f}, 3, 8);
+  b.ball(pelvis + Vector3{0, -0.02f, 0}, {0.19f * w, 0.12f, 0.13f * w}, 3, 8);
   b.use(bone("Bip01 Pelvis"), leather);
-  b.limb(pelvis + Vector3{0, 0.05f, 0}, pelvis + Vector3{0, 0.11f, 0}, 0.175f, 0.175f, 8, 0.7f);
+  b.limb(pelvis + Vector3{0, 0.05f, 0}, pelvis + Vector3{0, 0.11f, 0}, 0.175f * w, 0.175f * w, 8,
+         0.7f);
   b.use(bone("Bip01 Spine"), tunic);
-  b.limb(at("Bip01 Spine") + Vector3{0, -0.02f, 0}, at("Bip01 Spine1"), 0.16f, 0.18f, 8, 0.7f);
+  b.limb(at("Bip01 Spine") + Vector3{0, -0.02f, 0}, at("Bip01 Spine1"), 0.16f * w, 0.18f * w, 8,
+         0.7f);
   b.use(bone("Bip01 Spine1"), tunic);
-  b.limb(at("Bip01 Spine1"), at("Bip01 Neck") + Vector3{0, -0.02f, 0}, 0.18f, 0.15f, 8, 0.65f);
+  b.limb(at("Bip01 Spine1"), at("Bip01 Neck") + Vector3{0, -0.02f, 0}, 0.18f * w, 0.15f * w, 8,
+         0.65f);
   b.ball(at("Bip01 L UpperArm") + Vector3{0, -0.02f, 0}, {0.08f, 0.07f, 0.08f}, 3, 6);
   b.ball(at("Bip01 R UpperArm") + Vector3{0, -0.02f, 0}, {0.08f, 0.07f, 0.08f}, 3, 6);
   // A leather strap across the chest for the quiver.
@@ -87,9 +101,18 @@ ModelSynth::Model archer() {
   b.ball(head + Vector3{0.04f, 0.02f, 0.095f}, {0.014f, 0.014f, 0.01f}, 2, 4);
   b.use(bone("Bip01 Head"), hair);
   b.ball(head + Vector3{0, 0.035f, -0.02f}, {0.105f, 0.1f, 0.11f}, 3, 8);
-  // A pointed hood falling back from the crown.
   b.use(bone("Bip01 Head"), hood);
-  b.limb(head + Vector3{0, 0.06f, -0.01f}, head + Vector3{0, 0.2f, -0.16f}, 0.115f, 0.0f, 7);
+  if (look.hat) {
+    // A wide-brimmed hat with a round crown and a feather.
+    b.limb(head + Vector3{0, 0.07f, 0}, head + Vector3{0, 0.085f, 0}, 0.22f, 0.22f, 12);
+    b.limb(head + Vector3{0, 0.08f, 0}, head + Vector3{0, 0.2f, 0}, 0.11f, 0.09f, 10, 0.8f);
+    b.use(bone("Bip01 Head"), {"feather", {0.85f, 0.2f, 0.15f}});
+    b.limb(head + Vector3{0.09f, 0.13f, -0.02f}, head + Vector3{0.16f, 0.3f, -0.12f}, 0.018f, 0.0f,
+           4);
+  } else {
+    // A pointed hood falling back from the crown.
+    b.limb(head + Vector3{0, 0.06f, -0.01f}, head + Vector3{0, 0.2f, -0.16f}, 0.115f, 0.0f, 7);
+  }
 
   for (const char* side : {"L", "R"}) {
     const std::string p = std::string("Bip01 ") + side + " ";
@@ -97,7 +120,7 @@ ModelSynth::Model archer() {
     const int fore = bone((p + "Forearm").c_str());
     const int hand = bone((p + "Hand").c_str());
     b.use(upper, tunic);
-    b.limb(s.restPosition(upper), s.restPosition(fore), 0.055f, 0.045f, 6);
+    b.limb(s.restPosition(upper), s.restPosition(fore), 0.055f * w, 0.045f * w, 6);
     b.use(fore, leather);
     b.limb(s.restPosition(fore), s.restPosition(hand), 0.045f, 0.038f, 6);
     b.use(hand, skin);
@@ -107,7 +130,7 @@ ModelSynth::Model archer() {
     const int calf = bone((p + "Calf").c_str());
     const int foot = bone((p + "Foot").c_str());
     b.use(thigh, trousers);
-    b.limb(s.restPosition(thigh), s.restPosition(calf), 0.085f, 0.065f, 7);
+    b.limb(s.restPosition(thigh), s.restPosition(calf), 0.085f * w, 0.065f * w, 7);
     b.use(calf, boots);
     b.limb(s.restPosition(calf), s.restPosition(foot), 0.065f, 0.05f, 7);
     b.use(foot, boots);
@@ -302,6 +325,18 @@ ModelSynth::Model quiver() {
   return m;
 }
 
+// The second archer's quiver: short and broad, worn at the hip, with a brass band.
+ModelSynth::Model hipQuiver() {
+  ModelSynth::Model m{"hipQuiver", {}, {}};
+  MeshBuilder& b = m.mesh;
+  b.use(-1, {"leather", {0.2f, 0.12f, 0.07f}, "hide"});
+  b.limb({0, -0.14f, 0}, {0, 0.16f, 0}, 0.085f, 0.1f, 8);
+  b.use(-1, {"brass", {0.78f, 0.6f, 0.22f}});
+  b.limb({0, 0.12f, 0}, {0, 0.17f, 0}, 0.105f, 0.105f, 8);
+  b.limb({0, -0.02f, 0}, {0, 0.01f, 0}, 0.095f, 0.095f, 8);
+  return m;
+}
+
 ModelSynth::Model oak() {
   ModelSynth::Model m{"oak", {}, {}};
   MeshBuilder& b = m.mesh;
@@ -421,7 +456,8 @@ std::vector<ModelSynth::Model> ModelSynth::all() {
                       {"paw", {0.2f, 0.2f, 0.21f}},
                       {"nose", {0.05f, 0.05f, 0.05f}}};
   std::vector<Model> out;
-  out.push_back(archer());
+  out.push_back(archer({"archer", {0.2f, 0.42f, 0.2f}, {0.15f, 0.32f, 0.15f}, 1.0f, false}));
+  out.push_back(archer({"archer2", {0.5f, 0.2f, 0.14f}, {0.3f, 0.22f, 0.14f}, 1.2f, true}));
   out.push_back(beast("horse", Beast::Horse, horseCoat, false, true));
   out.push_back(beast("deer", Beast::Deer, deerCoat, false, false));
   out.push_back(beast("stag", Beast::Deer, stagCoat, true, false));
@@ -429,6 +465,7 @@ std::vector<ModelSynth::Model> ModelSynth::all() {
   out.push_back(bow());
   out.push_back(arrow());
   out.push_back(quiver());
+  out.push_back(hipQuiver());
   out.push_back(oak());
   out.push_back(pine());
   out.push_back(rock());

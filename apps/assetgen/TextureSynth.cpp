@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "apps/assetgen/Backdrop.h"
+#include "apps/assetgen/ButtonArt.h"
 #include "apps/assetgen/Lettering.h"
 
 namespace {
@@ -16,14 +18,36 @@ struct Rgba {
 
 using Painter = std::function<Rgba(float x, float y)>;  // x and y from 0 to 1, top-left origin
 
+// Each pixel is the average of 4 x 4 samples (weighted by their alpha), so that the shapes'
+// edges are smooth.
 TextureSynth::Image paint(std::string name, int w, int h, const Painter& painter) {
+  constexpr int kSamples = 4;
   TextureSynth::Image image{std::move(name), w, h, {}};
   image.rgba.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) {
-      const Rgba c = painter((static_cast<float>(i) + 0.5f) / static_cast<float>(w),
-                             (static_cast<float>(j) + 0.5f) / static_cast<float>(h));
-      image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+      float sum[4] = {0, 0, 0, 0};
+      for (int s = 0; s < kSamples * kSamples; ++s) {
+        const float x =
+            (static_cast<float>(i) + (static_cast<float>(s % kSamples) + 0.5f) / kSamples) /
+            static_cast<float>(w);
+        const float y =
+            (static_cast<float>(j) + (static_cast<float>(s / kSamples) + 0.5f) / kSamples) /
+            static_cast<float>(h);
+        const Rgba c = painter(x, y);
+        const float a = static_cast<float>(c.a);
+        sum[0] += static_cast<float>(c.r) * a;
+        sum[1] += static_cast<float>(c.g) * a;
+        sum[2] += static_cast<float>(c.b) * a;
+        sum[3] += a;
+      }
+      const auto channel = [&](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+      };
+      const float a = sum[3];
+      image.rgba.insert(image.rgba.end(),
+                        {channel(a > 0 ? sum[0] / a : 0), channel(a > 0 ? sum[1] / a : 0),
+                         channel(a > 0 ? sum[2] / a : 0), channel(a / (kSamples * kSamples))});
     }
   }
   return image;
@@ -77,16 +101,58 @@ Rgba bloodVignette(float x, float y) {
   return {150, 0, 0, static_cast<std::uint8_t>(a * 210.0f)};
 }
 
-// The scope overlay: black around a clear round view with a fine cross.
+// The scope overlay, stretched over the whole screen: a round view (round on a 16:10 screen)
+// in black, with a dark rim fading into it and a reticle. The reticle's centre is the shot's
+// aiming point on foot, (0.4666, 0.5) of the view; the short bar above it, at 0.4478, is where
+// a shot from horseback goes.
+constexpr float kScopeAspect = 1.6f;
+constexpr float kAimX = 0.4666f;
+constexpr float kAimY = 0.5f;
+constexpr float kHorseAimY = 1.0f - 0.55222f;
+
 Rgba scope(float x, float y) {
-  const float dx = (x - 0.5f) * 1.6f;  // the overlay is drawn over a 16:10 screen
-  const float dy = y - 0.5f;
+  const float dx = (x - kAimX) * kScopeAspect;  // in screen heights
+  const float dy = y - kAimY;
   const float d = std::hypot(dx, dy);
-  if (d > 0.42f) {
+  constexpr float kRadius = 0.43f;
+  if (d > kRadius) {
     return {0, 0, 0, 255};
   }
-  const bool cross = std::abs(dx) < 0.003f || std::abs(dy) < 0.003f;
-  return cross ? Rgba{0, 0, 0, 220} : Rgba{0, 0, 0, 0};
+  // The rim: a dark band that fades into the clear view.
+  const float rim = std::clamp((d - (kRadius - 0.05f)) / 0.05f, 0.0f, 1.0f);
+  Rgba c{0, 0, 0, static_cast<std::uint8_t>(std::lround(rim * rim * 235.0f))};
+  const float ax = std::abs(dx);
+  const float ay = std::abs(dy);
+  // Thick posts from the rim toward the centre, thin lines across it, a dot at the centre.
+  const bool posts = (ax < 0.006f && ay > 0.15f) || (ay < 0.006f && ax > 0.15f);
+  const bool lines = (ax < 0.0013f && ay <= 0.15f) || (ay < 0.0013f && ax <= 0.15f);
+  const bool dot = d < 0.0045f;
+  const bool ticks = ax < 0.012f && std::abs(std::fmod(ay + 0.025f, 0.05f) - 0.025f) < 0.0013f &&
+                     ay > 0.02f && ay < 0.15f && dy > 0.0f;
+  const bool horse = std::abs(y - kHorseAimY) < 0.0016f && ax < 0.02f;
+  if (posts || lines || dot || ticks) {
+    c = {0, 0, 0, 235};
+  }
+  if (horse) {
+    c = {200, 30, 30, 235};
+  }
+  return c;
+}
+
+// The splash's loading bar: a dark rounded trough with a light edge, and its gold fill.
+Rgba loadingFrame(float x, float y) {
+  const float u = x * 16.0f;  // in heights
+  const float cx = std::clamp(u, 0.5f, 15.5f);
+  const float d = std::hypot(u - cx, y - 0.5f);
+  if (d > 0.48f) {
+    return {0, 0, 0, 0};
+  }
+  return d > 0.38f ? Rgba{240, 220, 160, 230} : Rgba{10, 15, 10, 200};
+}
+
+Rgba loadingFill(float, float y) {
+  const auto g = static_cast<std::uint8_t>(210 - 80 * y);
+  return {250, g, 60, 255};
 }
 
 // The radar's face: a translucent disc with two range rings.
@@ -127,88 +193,8 @@ bool menuLines(float x, float y) {
   return x > 0.3f && x < 0.7f && y > 0.3f && y < 0.7f && row < 0.45f;
 }
 
-// A next-level arrow: two chevrons pointing right.
-bool chevrons(float x, float y) {
-  const float dy = std::abs(y - 0.5f);
-  for (float tip : {0.55f, 0.72f}) {
-    const float edge = tip - dy;
-    if (x < edge && x > edge - 0.1f && dy < 0.2f) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The maker's other games: four tiles.
-bool tiles(float x, float y) {
-  const auto inTile = [](float v) { return (v > 0.3f && v < 0.47f) || (v > 0.53f && v < 0.7f); };
-  return inTile(x) && inTile(y);
-}
-
-// Distance from (x, y) to the segment from a to b.
-float distanceToSegment(float x, float y, float ax, float ay, float bx, float by) {
-  const float dx = bx - ax;
-  const float dy = by - ay;
-  const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
-// The on-screen touch controls: a see-through round face with a light rim and a white symbol,
-// so the game shows through them.
-constexpr Rgba kTouchFace{20, 20, 20, 90};
+// The on-screen touch controls' light rim.
 constexpr Rgba kTouchRim{255, 255, 255, 170};
-constexpr Rgba kTouchSymbol{255, 255, 255, 235};
-
-Painter touchIcon(const std::function<bool(float, float)>& symbol) {
-  return [=](float x, float y) {
-    const float d = distanceFromCentre(x, y);
-    if (d > 0.5f)
-      return Rgba{0, 0, 0, 0};
-    if (d > 0.45f)
-      return kTouchRim;
-    return symbol(x, y) ? kTouchSymbol : kTouchFace;
-  };
-}
-
-bool arrowSymbol(float x, float y) {
-  const bool shaft = distanceToSegment(x, y, 0.3f, 0.7f, 0.66f, 0.34f) < 0.035f;
-  const bool head = distanceToSegment(x, y, 0.72f, 0.28f, 0.5f, 0.3f) < 0.035f ||
-                    distanceToSegment(x, y, 0.72f, 0.28f, 0.7f, 0.5f) < 0.035f;
-  const bool fletching = distanceToSegment(x, y, 0.3f, 0.7f, 0.24f, 0.6f) < 0.03f ||
-                         distanceToSegment(x, y, 0.3f, 0.7f, 0.4f, 0.76f) < 0.03f;
-  return shaft || head || fletching;
-}
-
-bool jumpSymbol(float x, float y) {
-  return distanceToSegment(x, y, 0.3f, 0.58f, 0.5f, 0.36f) < 0.045f ||
-         distanceToSegment(x, y, 0.5f, 0.36f, 0.7f, 0.58f) < 0.045f ||
-         distanceToSegment(x, y, 0.32f, 0.7f, 0.68f, 0.7f) < 0.035f;
-}
-
-// A magnifier with a plus (zoom in) or a minus.
-std::function<bool(float, float)> scopeSymbol(bool plus) {
-  return [=](float x, float y) {
-    const float d = std::hypot(x - 0.44f, y - 0.44f);
-    const bool lens = std::abs(d - 0.17f) < 0.03f;
-    const bool handle = distanceToSegment(x, y, 0.57f, 0.57f, 0.72f, 0.72f) < 0.045f;
-    const bool across = distanceToSegment(x, y, 0.36f, 0.44f, 0.52f, 0.44f) < 0.025f;
-    const bool down = plus && distanceToSegment(x, y, 0.44f, 0.36f, 0.44f, 0.52f) < 0.025f;
-    return lens || handle || across || down;
-  };
-}
-
-// A see-through rounded bar behind a control's label, for an image `aspect` times wider than
-// high.
-Painter labelBar(float aspect) {
-  return [=](float x, float y) {
-    const float half = 0.5f / aspect;  // the end caps' radius, in fractions of the width
-    const float d =
-        distanceToSegment(x, y / aspect, half, 0.5f / aspect, 1.0f - half, 0.5f / aspect);
-    if (d > half)
-      return Rgba{0, 0, 0, 0};
-    return d > half * 0.88f ? kTouchRim : kTouchFace;
-  };
-}
 
 // The joystick's base: a faint disc with a rim and four notches; its knob: a lighter disc.
 Rgba joystickBase(float x, float y) {
@@ -232,24 +218,6 @@ Rgba joystickKnob(float x, float y) {
 // Where a finger rests on the touch pad: a thin ring.
 Rgba touchSpot(float x, float y) {
   return std::abs(distanceFromCentre(x, y) - 0.42f) < 0.05f ? kTouchRim : Rgba{0, 0, 0, 0};
-}
-
-// The menus' shapes, for symbol(): a house, a chevron pointing left, a tick, a padlock.
-bool house(float x, float y) {
-  const bool roof = y > 0.25f && y < 0.5f && std::abs(x - 0.5f) < (y - 0.25f) * 1.1f;
-  const bool walls = y >= 0.5f && y < 0.72f && x > 0.34f && x < 0.66f;
-  const bool door = y > 0.58f && x > 0.46f && x < 0.54f;
-  return (roof || walls) && !door;
-}
-
-bool chevronLeft(float x, float y) {
-  return chevrons(1.0f - x, y);
-}
-
-bool tick(float x, float y) {
-  const bool shortArm = std::abs((y - 0.55f) - (x - 0.3f)) < 0.07f && x > 0.28f && x < 0.45f;
-  const bool longArm = std::abs((y - 0.7f) + (x - 0.45f) * 1.2f) < 0.07f && x > 0.42f && x < 0.75f;
-  return shortArm || longArm;
 }
 
 bool padlock(float x, float y) {
@@ -282,58 +250,6 @@ Painter lockedTile() {
   return [=](float x, float y) { return padlock(x, y) ? Rgba{200, 200, 200, 255} : tile(x, y); };
 }
 
-// A standing figure, the archer on the character screen, in the colours of its clothes.
-Painter figure(Rgba clothes) {
-  return [=](float x, float y) {
-    const bool head = std::hypot(x - 0.5f, (y - 0.18f) * 0.8f) < 0.09f;
-    const bool body = y > 0.27f && y < 0.62f && std::abs(x - 0.5f) < 0.14f;
-    const bool legs = y >= 0.62f && y < 0.95f && std::abs(std::abs(x - 0.5f) - 0.07f) < 0.05f;
-    const bool bow = std::abs(std::hypot(x - 0.45f, y - 0.45f) - 0.3f) < 0.015f && x > 0.68f;
-    if (head) {
-      return Rgba{230, 190, 150, 255};
-    }
-    if (body || legs) {
-      return clothes;
-    }
-    return bow ? Rgba{120, 70, 20, 255} : Rgba{0, 0, 0, 0};
-  };
-}
-
-// A background over the whole screen: sky fading into a green hill line.
-Rgba menuBackdrop(float x, float y) {
-  const float hill = 0.62f + 0.06f * std::sin(x * 6.0f);
-  if (y > hill) {
-    const auto g = static_cast<std::uint8_t>(110 - 50 * (y - hill));
-    return {30, g, 30, 255};
-  }
-  const auto b = static_cast<std::uint8_t>(200 + 40 * y);
-  return {static_cast<std::uint8_t>(90 + 80 * y), static_cast<std::uint8_t>(140 + 60 * y), b, 255};
-}
-
-// A share button: the network's colour with a white mark.
-Painter shareMark(Rgba colour, const std::function<bool(float, float)>& mark) {
-  return [=](float x, float y) {
-    const float edge = std::min({x, y, 1 - x, 1 - y});
-    if (edge < 0.05f) {
-      return Rgba{255, 255, 255, 255};
-    }
-    return mark(x, y) ? Rgba{255, 255, 255, 255} : colour;
-  };
-}
-
-bool letterF(float x, float y) {
-  const bool stem = x > 0.42f && x < 0.52f && y > 0.2f && y < 0.85f;
-  const bool top = y > 0.2f && y < 0.3f && x > 0.42f && x < 0.65f;
-  const bool bar = y > 0.45f && y < 0.54f && x > 0.34f && x < 0.62f;
-  return stem || top || bar;
-}
-
-bool bird(float x, float y) {
-  const bool body = std::hypot((x - 0.5f) * 1.2f, y - 0.55f) < 0.2f;
-  const bool head = std::hypot(x - 0.66f, y - 0.36f) < 0.09f;
-  return body || head;
-}
-
 constexpr Lettering::Colour kGold{250, 210, 90, 255};
 constexpr Lettering::Colour kWhite{255, 255, 255, 255};
 
@@ -353,10 +269,39 @@ TextureSynth::Image banner(std::string name, const Lettering& lettering, const s
       {{title, 0.5f, 0.38f, 0.4f, 0.86f, kGold}, {ground, 0.5f, 0.74f, 0.22f, 0.86f, kWhite}});
 }
 
-// A panel of the HUD (game over, pause, level clear) with its title above its buttons.
-TextureSynth::Image titled(std::string name, const Painter& painter, const std::string& title,
+// A dialogue's card: rounded corners, a gold rim with a dark line inside it, and a face that
+// darkens downward; `aspect` is its width over its height.
+Painter card(Rgba top, Rgba bottom, float aspect) {
+  return [=](float x, float y) {
+    const float u = x * aspect;  // in heights
+    const float r = 0.06f;
+    const float cx = std::clamp(u, r, aspect - r);
+    const float cy = std::clamp(y, r, 1.0f - r);
+    const float d = r - std::hypot(u - cx, y - cy);  // depth inside the edge, in heights
+    if (d < 0.0f) {
+      return Rgba{0, 0, 0, 0};
+    }
+    if (d < 0.022f) {
+      const auto g = static_cast<std::uint8_t>(230 - 70 * y);
+      return Rgba{250, g, static_cast<std::uint8_t>(90 - 40 * y), 255};
+    }
+    if (d < 0.028f) {
+      return Rgba{30, 20, 5, 255};
+    }
+    const auto mixed = [&](std::uint8_t a, std::uint8_t b) {
+      return static_cast<std::uint8_t>(static_cast<float>(a) +
+                                       (static_cast<float>(b) - static_cast<float>(a)) * y);
+    };
+    return Rgba{mixed(top.r, bottom.r), mixed(top.g, bottom.g), mixed(top.b, bottom.b),
+                mixed(top.a, bottom.a)};
+  };
+}
+
+// A panel of the HUD (game over, pause, level clear) with its title above its buttons, shown
+// at half the screen's width and 0.55 of its height.
+TextureSynth::Image titled(std::string name, Rgba top, Rgba bottom, const std::string& title,
                            const Lettering& lettering) {
-  return lettered(paint(std::move(name), 512, 320, painter), lettering,
+  return lettered(paint(std::move(name), 640, 440, card(top, bottom, 640.0f / 440.0f)), lettering,
                   {{title, 0.5f, 0.22f, 0.17f, 0.84f, kGold}});
 }
 
@@ -365,6 +310,33 @@ TextureSynth::Image tile(std::string name, int w, int h, const Painter& painter,
                          const Lettering& lettering) {
   return lettered(paint(std::move(name), w, h, painter), lettering,
                   {{"LEVEL " + std::to_string(level), 0.5f, 0.78f, 0.22f, 0.84f, kWhite}});
+}
+
+// The game's title over the splash: a drawn bow with its arrow behind the gold name.
+Rgba titleEmblem(float x, float y) {
+  const float u = (x - 0.5f) * 2.56f;  // the image is 2.56 times wider than high
+  const float v = y - 0.5f;
+  // The bow: an arc over the name, its ends at v = 0.05, its middle at the top; thinner toward
+  // its tips.
+  const float arc = std::hypot(u, v - 1.01f) - 1.46f;
+  const float thickness = 0.04f * (1.0f - 0.6f * std::min(std::abs(u) / 1.1f, 1.0f));
+  const bool bow = std::abs(arc) < thickness && v < 0.05f;
+  const bool string = std::abs(v - 0.05f) < 0.005f && std::abs(u) < 1.1f;
+  // The arrow, nocked on the string and pointing up.
+  const bool shaft = std::abs(u) < 0.012f && v > -0.42f && v < 0.12f;
+  const bool head = v > -0.5f && v <= -0.42f && std::abs(u) < (v + 0.5f) * 0.5f;
+  const bool fletching =
+      v > 0.02f && v < 0.12f && std::abs(u) < 0.012f + (v - 0.02f) * 0.4f && std::abs(u) > 0.012f;
+  if (head || shaft) {
+    return {225, 215, 190, 255};
+  }
+  if (fletching) {
+    return {200, 40, 30, 255};
+  }
+  if (bow) {
+    return {130, 78, 28, 255};
+  }
+  return string ? Rgba{235, 230, 210, 220} : Rgba{0, 0, 0, 0};
 }
 
 // A picture of the cross-promotion banner: another game's name.
@@ -472,6 +444,56 @@ const std::vector<TextureSynth::Image>& TextureSynth::surfaces() {
   return kSurfaces;
 }
 
+TextureSynth::Image TextureSynth::framedLevel(Image picture, int level,
+                                              const Lettering& lettering) {
+  const int border = std::max(2, picture.height * 3 / 100);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (std::min({x, y, picture.width - 1 - x, picture.height - 1 - y}) < border) {
+        std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+        p[0] = 230;
+        p[1] = 190;
+        p[2] = 60;
+        p[3] = 255;
+      }
+    }
+  }
+  return lettered(std::move(picture), lettering,
+                  {{"LEVEL " + std::to_string(level), 0.5f, 0.78f, 0.22f, 0.84f, kWhite}});
+}
+
+TextureSynth::Image TextureSynth::lockedLevel(Image picture, int level,
+                                              const Lettering& lettering) {
+  // The padlock keeps its shape: it sits in a square at the picture's middle.
+  const float side = static_cast<float>(std::min(picture.width, picture.height));
+  const float left = (static_cast<float>(picture.width) - side) / 2;
+  const float top = (static_cast<float>(picture.height) - side) / 2;
+  const Image lock =
+      paint("padlock", static_cast<int>(side), static_cast<int>(side), [](float x, float y) {
+        return padlock(x, y) ? Rgba{220, 220, 220, 255} : Rgba{0, 0, 0, 0};
+      });
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+      const float grey = 0.45f * (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]);
+      float c[3] = {grey, grey, grey * 1.08f};
+      const int lx = x - static_cast<int>(left);
+      const int ly = y - static_cast<int>(top);
+      if (lx >= 0 && ly >= 0 && lx < lock.width && ly < lock.height) {
+        const std::uint8_t* l = &lock.rgba[(static_cast<std::size_t>(ly) * lock.width + lx) * 4];
+        const float a = static_cast<float>(l[3]) / 255.0f;
+        for (int k = 0; k < 3; ++k) {
+          c[k] = c[k] * (1 - a) + static_cast<float>(l[k]) * a;
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        p[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 255.0f));
+      }
+    }
+  }
+  return framedLevel(std::move(picture), level, lettering);
+}
+
 std::vector<std::uint8_t> TextureSynth::png(const Image& image) {
   std::vector<std::uint8_t> bytes;
   stbi_write_png_to_func(
@@ -486,9 +508,8 @@ std::vector<std::uint8_t> TextureSynth::png(const Image& image) {
 
 std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering) {
   const Lettering& l = lettering;
-  return {
-      paint("fireButton", 64, 64, disc({200, 60, 30, 200}, {255, 255, 255, 255})),
-      paint("jumpButton", 64, 64, disc({40, 120, 220, 200}, {255, 255, 255, 255})),
+  std::vector<Image> images = {
+      ButtonArt::round("fireButton", 128, ButtonArt::icon("fire"), false),
       // The in-level HUD and its skin's buttons.
       paint("bloodOverlay", 128, 80, bloodVignette),
       banner("levelBanner", l, "SANDBOX", "PRACTICE GROUND"),
@@ -498,17 +519,11 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       banner("levelBanner4", l, "LEVEL 4", "THE CLEARING"),
       banner("levelBanner5", l, "LEVEL 5", "THE RIDGES"),
       banner("levelBanner6", l, "LAST LEVEL", "THE HIGHLANDS"),
-      titled("gameOverPanel", panel({40, 5, 5, 230}, {220, 40, 40, 255}), "GAME OVER", l),
-      titled("pausePanel", panel({10, 30, 10, 220}, {200, 200, 200, 255}), "PAUSED", l),
-      titled("levelClearPanel", panel({10, 20, 50, 230}, {230, 190, 60, 255}), "LEVEL CLEARED", l),
-      paint("hudPauseButton", 64, 64, symbol(pauseBars)),
-      paint("hudResumeButton", 64, 64, symbol(playTriangle)),
-      paint("hudRestartButton", 64, 64, symbol(restartRing)),
-      paint("hudMenuButton", 64, 64, symbol(menuLines)),
-      paint("hudNextButton", 64, 64, symbol(chevrons)),
-      paint("hudMoreGamesButton", 64, 64, symbol(tiles)),
+      titled("gameOverPanel", {90, 20, 16, 240}, {40, 6, 6, 245}, "GAME OVER", l),
+      titled("pausePanel", {30, 70, 34, 240}, {10, 30, 12, 245}, "PAUSED", l),
+      titled("levelClearPanel", {24, 48, 96, 240}, {8, 16, 44, 245}, "LEVEL CLEARED", l),
       // The stage controller's scope, and the radar.
-      paint("scopeOverlay", 256, 160, scope),
+      paint("scopeOverlay", 1024, 640, scope),
       paint("radarBackground", 128, 128, radarFace),
       paint("radarCompass", 16, 32, compassNeedle),
       paint("radarBlipDeer", 8, 8, disc({240, 200, 60, 255}, {60, 40, 0, 255})),
@@ -518,24 +533,26 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       paint("touchJoystickBase", 128, 128, joystickBase),
       paint("touchJoystickKnob", 64, 64, joystickKnob),
       paint("touchPadSpot", 64, 64, touchSpot),
-      paint("touchFire", 64, 64, touchIcon(arrowSymbol)),
-      paint("touchJump", 64, 64, touchIcon(jumpSymbol)),
-      paint("touchScopeIn", 64, 64, touchIcon(scopeSymbol(true))),
-      paint("touchScopeOut", 64, 64, touchIcon(scopeSymbol(false))),
-      paint("touchLabel", 128, 48, labelBar(128.0f / 48.0f)),
+      // Shown 0.16 of the screen high.
+      ButtonArt::touch("touchFire", 160, ButtonArt::icon("fire")),
+      ButtonArt::touch("touchJump", 160, ButtonArt::icon("jump")),
+      ButtonArt::touch("touchScopeIn", 160, ButtonArt::icon("scopeIn")),
+      ButtonArt::touch("touchScopeOut", 160, ButtonArt::icon("scopeOut")),
+      ButtonArt::touchLabel("touchLabel", 192, 72),
       // The start scene: the splash, the internet-required canvas and the low-memory dialogue.
-      paint("splashScreen", 256, 160, panel({25, 45, 20, 255}, {230, 190, 60, 255})),
+      lettered(paint("titleArt", 800, 312, titleEmblem), l,
+               {{"STAGBOW", 0.5f, 0.5f, 0.42f, 0.92f, kGold},
+                {"HUNT WITH THE BOW", 0.5f, 0.86f, 0.11f, 0.6f, kWhite}}),
+      paint("loadingBarFrame", 512, 32, loadingFrame),
+      paint("loadingBarFill", 256, 16, loadingFill),
       paint("internetRequiredPanel", 256, 160, panel({20, 20, 40, 255}, {220, 120, 40, 255})),
       paint("lowMemoryPanel", 256, 160, panel({40, 20, 20, 255}, {230, 190, 60, 255})),
       // The menu scene's privacy canvas.
       paint("privacyPanel", 256, 160, panel({15, 30, 45, 255}, {200, 200, 200, 255})),
       // The menus: backgrounds, the level menu's pages and buttons, the level selection's
       // tiles, the character screen, share buttons and the cross-promotion pictures.
-      paint("menuBackground", 160, 100, menuBackdrop),
-      paint("menuHomeButton", 64, 64, symbol(house)),
-      paint("menuPlayButton", 64, 64, symbol(playTriangle)),
-      paint("menuNextButton", 64, 64, symbol(chevrons)),
-      paint("menuBackButton", 64, 64, symbol(chevronLeft)),
+      Backdrop::painted("menuBackground", Backdrop::Light::Day),
+      Backdrop::painted("splashScreen", Backdrop::Light::Evening),
       tile("levelPage1", 256, 160, levelTile(1, {110, 170, 230, 255}, {50, 120, 40, 255}), 1, l),
       tile("levelPage2", 256, 160, levelTile(2, {240, 170, 90, 255}, {120, 100, 40, 255}), 2, l),
       tile("levelPage3", 256, 160, levelTile(3, {40, 50, 110, 255}, {20, 60, 30, 255}), 3, l),
@@ -558,27 +575,30 @@ std::vector<TextureSynth::Image> TextureSynth::assets(const Lettering& lettering
       tile("levelButtonLocked4", 96, 96, lockedTile(), 4, l),
       tile("levelButtonLocked5", 96, 96, lockedTile(), 5, l),
       tile("levelButtonLocked6", 96, 96, lockedTile(), 6, l),
-      paint("characterPrevious", 64, 64, symbol(chevronLeft)),
-      paint("characterNext", 64, 64, symbol(chevrons)),
-      paint("characterSelect", 64, 64, symbol(tick)),
-      paint("archerGreen", 96, 160, figure({40, 110, 40, 255})),
-      paint("archerRed", 96, 160, figure({150, 30, 30, 255})),
-      paint("shareFacebook", 96, 48, shareMark({59, 89, 152, 255}, letterF)),
-      paint("shareTwitter", 96, 48, shareMark({29, 161, 242, 255}, bird)),
       promo("promoGame1", panel({120, 60, 20, 230}, {250, 200, 80, 255}), "STAGBOW FISHING", l),
       promo("promoGame2", panel({20, 80, 120, 230}, {120, 220, 250, 255}), "STAGBOW SAFARI", l),
       promo("promoGame3", panel({70, 20, 90, 230}, {220, 140, 250, 255}), "STAGBOW HORSES", l),
   };
+  std::vector<Image> buttons = ButtonArt::all();
+  images.insert(images.end(), std::make_move_iterator(buttons.begin()),
+                std::make_move_iterator(buttons.end()));
+  return images;
 }
 
 bool TextureSynth::write(const std::vector<Image>& images, const std::filesystem::path& folder,
                          std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  constexpr int kJpegQuality = 75;
   for (const Image& image : images) {
-    const auto file = folder / (image.name + ".png");
-    if (stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(),
-                       image.width * 4) == 0) {
+    const auto file = folder / (image.name + (image.jpeg ? ".jpg" : ".png"));
+    // A picture made before in the other format would give its name twice.
+    std::filesystem::remove(folder / (image.name + (image.jpeg ? ".png" : ".jpg")), ec);
+    const int written = image.jpeg ? stbi_write_jpg(file.c_str(), image.width, image.height, 4,
+                                                    image.rgba.data(), kJpegQuality)
+                                   : stbi_write_png(file.c_str(), image.width, image.height, 4,
+                                                    image.rgba.data(), image.width * 4);
+    if (written == 0) {
       error = "cannot write " + file.string();
       return false;
     }

@@ -84,6 +84,16 @@ bool Scheduler::isScheduled(const Behaviour& owner, std::string_view operation) 
   });
 }
 
+std::optional<double> Scheduler::dueIn(const Behaviour& owner, std::string_view operation) const {
+  // The callbacks are kept in due order: the first match is the soonest.
+  for (const auto& [key, c] : callbacks_) {
+    if (c.owner.handleId() == owner.handleId() && c.operation == operation) {
+      return key.first - world_.time().timePrecise();
+    }
+  }
+  return std::nullopt;
+}
+
 void Scheduler::runCallbacks() {
   const double now = world_.time().timePrecise();
   const std::uint64_t scheduledBefore = nextCallbackOrder_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,9 @@ class Scheduler {
   bool isScheduled(const Behaviour& owner, std::string_view operation) const;
   // Entries of timed callbacks held: runs of the same call due at the same time share one.
   std::size_t callbackEntries() const { return callbacks_.size(); }
+  // Seconds of scaled time until the first pending run of the operation; none when none is
+  // pending.
+  std::optional<double> dueIn(const Behaviour& owner, std::string_view operation) const;
   // Runs the routine to its first wait at once; it resumes from the next frame on.
   void startRoutine(Behaviour& owner, Routine routine);
   void stopRoutines(const Behaviour& owner);

@@ -18,13 +18,14 @@ std::vector<std::uint8_t> AssetFiles::readBytes(const std::filesystem::path& fil
 }
 
 std::pair<int, int> AssetFiles::checkImageHeader(const std::uint8_t* bytes, std::size_t size,
-                                                 int maxSide) {
+                                                 int maxSide, const char* kind) {
   int width = 0;
   int height = 0;
   int channels = 0;
   if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
       !stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels)) {
-    throw std::runtime_error(std::string("not a readable PNG image: ") + stbi_failure_reason());
+    throw std::runtime_error(std::string("not a readable ") + kind +
+                             " image: " + stbi_failure_reason());
   }
   if (width > maxSide || height > maxSide) {
     throw std::runtime_error("the image is " + std::to_string(width) + " x " +

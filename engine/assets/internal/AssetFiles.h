@@ -32,9 +32,10 @@ class AssetFiles {
 
   static std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
   // Checks an image's width and height from its header, before anything is decoded; throws
-  // when the header cannot be read or a side lies beyond `maxSide`. Returns the width and height.
+  // when the header cannot be read (the message names the `kind` expected) or a side lies
+  // beyond `maxSide`. Returns the width and height.
   static std::pair<int, int> checkImageHeader(const std::uint8_t* bytes, std::size_t size,
-                                              int maxSide);
+                                              int maxSide, const char* kind = "PNG");
   // Throws std::runtime_error when JSON text nests arrays and objects more than kMaxJsonDepth
   // deep; a single pass, whatever the text holds.
   static void checkJsonDepth(std::string_view text);
