@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/ads/AdSimulation.h"
-#include "engine/ads/admob/InterstitialAd.h"
-#include "engine/ads/admob/MobileAds.h"
-#include "engine/ads/orvia/Orvia.h"
+#include "engine/adclients/AdSimulation.h"
+#include "engine/adclients/admob/InterstitialAd.h"
+#include "engine/adclients/admob/MobileAds.h"
+#include "engine/adclients/orvia/Orvia.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/ads/AdConfig.h"
+#include "engine/adclients/AdConfig.h"
 #include "engine/content/ContentLoader.h"
 
 namespace {

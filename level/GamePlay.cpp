@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/InterstitialRequest.h"
+#include "ads/interstitial/InterstitialRequest.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Required.h"

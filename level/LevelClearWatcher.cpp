@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads/InterstitialRequest.h"
+#include "ads/interstitial/InterstitialRequest.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Required.h"
 #include "engine/gui/Gui.h"

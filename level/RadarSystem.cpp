@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ads/BannerClearance.h"
+#include "ads/common/BannerClearance.h"
 #include "engine/core/Required.h"
 #include "engine/gui/Gui.h"
 #include "engine/math/Rect.h"

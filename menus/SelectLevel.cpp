@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "ads/InterstitialRequest.h"
+#include "ads/interstitial/InterstitialRequest.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiContent.h"
 #include "engine/math/Rect.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "ads/BannerClearance.h"
+#include "ads/common/BannerClearance.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/Gui.h"

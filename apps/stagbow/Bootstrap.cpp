@@ -5,7 +5,7 @@
 #include <set>
 
 #include "apps/stagbow/StoreText.h"
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/assets/ContentError.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"

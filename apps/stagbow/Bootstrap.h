@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ads/AdConfig.h"
+#include "engine/adclients/AdConfig.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Device.h"
 

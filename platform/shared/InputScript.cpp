@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/RegularFile.h"
 #include "engine/scene/World.h"

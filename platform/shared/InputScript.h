@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/ads/AdRule.h"
+#include "engine/adclients/AdRule.h"
 #include "engine/core/DateTime.h"
 #include "engine/math/Vector2.h"
 
@@ -25,7 +25,8 @@ namespace platform {
 //   {"at": 3, "focus": false}   {"at": 4, "online": false}   {"at": 5, "lowMemory": true}
 //   {"at": 6, "screen": [1920, 1080]}
 //   {"at": 2, "ads": {"network": "Orvia", "format": "interstitial", "fill": false}}
-//                      a rule for the simulated ad networks (engine/ads/AdRule.h), from then on
+//                      a rule for the simulated ad networks (engine/adclients/AdRule.h), from then
+//                      on
 //   {"at": 0, "clock": "2026-12-23T10:00:00"}   sets the device's local clock
 //
 // Blank lines are skipped. A bad line throws ScriptError naming its line number: one with a

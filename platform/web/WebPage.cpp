@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GraphicsQuality.h"

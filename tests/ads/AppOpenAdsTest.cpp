@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/AddsIdsAll.h"
-#include "ads/AdmobAddInstertialCall.h"
-#include "ads/AppOpenAddScript.h"
-#include "ads/TestModesAllNetworks.h"
-#include "engine/ads/AdTestSupport.h"
-#include "engine/ads/admob/MobileAds.h"
+#include "ads/appopen/AppOpenAddScript.h"
+#include "ads/common/AddsIdsAll.h"
+#include "ads/common/TestModesAllNetworks.h"
+#include "ads/interstitial/AdmobAddInstertialCall.h"
+#include "engine/adclients/AdTestSupport.h"
+#include "engine/adclients/admob/MobileAds.h"
 #include "engine/core/DateTime.h"
 
 namespace test {

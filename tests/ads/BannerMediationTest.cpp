@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdCallScriptBannerAll.h"
-#include "ads/AddsIdsAll.h"
-#include "ads/AdmobAddBannerCall.h"
-#include "ads/AppLovinAddBannerCall.h"
-#include "ads/OrviaAddBannerCall.h"
-#include "ads/TestModesAllNetworks.h"
-#include "engine/ads/AdTestSupport.h"
-#include "engine/ads/applovin/MaxSdk.h"
-#include "engine/ads/orvia/Orvia.h"
+#include "ads/banner/AdCallScriptBannerAll.h"
+#include "ads/banner/AdmobAddBannerCall.h"
+#include "ads/banner/AppLovinAddBannerCall.h"
+#include "ads/banner/OrviaAddBannerCall.h"
+#include "ads/common/AddsIdsAll.h"
+#include "ads/common/TestModesAllNetworks.h"
+#include "engine/adclients/AdTestSupport.h"
+#include "engine/adclients/applovin/MaxSdk.h"
+#include "engine/adclients/orvia/Orvia.h"
 #include "engine/gui/Gui.h"
 
 namespace test {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdCallScriptsInterstitialAll.h"
-#include "ads/AddsIdsAll.h"
-#include "ads/AdmobAddInstertialCall.h"
-#include "ads/AppLovinAddInstertialCall.h"
-#include "ads/AsyncOperationProgressExample.h"
-#include "ads/OrviaAddInstertialCall.h"
-#include "ads/TestModesAllNetworks.h"
-#include "engine/ads/AdTestSupport.h"
-#include "engine/ads/admob/MobileAds.h"
-#include "engine/ads/applovin/MaxSdk.h"
-#include "engine/ads/orvia/Orvia.h"
+#include "ads/common/AddsIdsAll.h"
+#include "ads/common/TestModesAllNetworks.h"
+#include "ads/interstitial/AdCallScriptsInterstitialAll.h"
+#include "ads/interstitial/AdmobAddInstertialCall.h"
+#include "ads/interstitial/AppLovinAddInstertialCall.h"
+#include "ads/interstitial/AsyncOperationProgressExample.h"
+#include "ads/interstitial/OrviaAddInstertialCall.h"
+#include "engine/adclients/AdTestSupport.h"
+#include "engine/adclients/admob/MobileAds.h"
+#include "engine/adclients/applovin/MaxSdk.h"
+#include "engine/adclients/orvia/Orvia.h"
 #include "engine/gui/Text.h"
 #include "engine/scene/Device.h"
 

@@ -1,4 +1,4 @@
-#include "ads/InterstitialRequest.h"
+#include "ads/interstitial/InterstitialRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "apps/stagbow/autoplay/StickDriver.h"
 #include "apps/stagbow/autoplay/Tapper.h"
 #include "apps/stagbow/autoplay/TouchSurface.h"
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/controls/TouchButton.h"
 #include "engine/controls/TouchPad.h"
 #include "engine/controls/VirtualJoystick.h"

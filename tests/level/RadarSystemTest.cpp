@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/AdSimulation.h"
-#include "engine/ads/ShownAd.h"
+#include "engine/adclients/AdSimulation.h"
+#include "engine/adclients/ShownAd.h"
 #include "level/LevelWorld.h"
 
 namespace test {

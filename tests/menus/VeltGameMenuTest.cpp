@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/AdSimulation.h"
-#include "engine/ads/ShownAd.h"
+#include "engine/adclients/AdSimulation.h"
+#include "engine/adclients/ShownAd.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/World.h"
 #include "state/GamePlayState.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "apps/stagbow/Program.h"
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/World.h"
 #include "engine/store/Store.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/RewardedAddsSettings.h"
+#include "ads/rewarded/RewardedAddsSettings.h"
 #include "combat/FireButton.h"
-#include "engine/ads/AdSimulation.h"
-#include "engine/ads/ShownAd.h"
+#include "engine/adclients/AdSimulation.h"
+#include "engine/adclients/ShownAd.h"
 #include "engine/assets/TerrainData.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/controls/TouchButton.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "apps/stagbow/Program.h"
-#include "engine/ads/AdSimulation.h"
-#include "engine/ads/AdTestSupport.h"
-#include "engine/ads/orvia/Orvia.h"
+#include "engine/adclients/AdSimulation.h"
+#include "engine/adclients/AdTestSupport.h"
+#include "engine/adclients/orvia/Orvia.h"
 #include "engine/content/ContentLoader.h"
 #include "state/GamePlayState.h"
 #include "state/GameState.h"

@@ -1,7 +1,7 @@
 #include "apps/stagbow/autoplay/AdCloser.h"
 
 #include "apps/stagbow/autoplay/Tapper.h"
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/scene/World.h"
 
 namespace autoplay {

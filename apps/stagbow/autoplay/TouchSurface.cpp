@@ -1,6 +1,6 @@
 #include "apps/stagbow/autoplay/TouchSurface.h"
 
-#include "engine/ads/AdSimulation.h"
+#include "engine/adclients/AdSimulation.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 
