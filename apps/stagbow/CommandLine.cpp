@@ -203,7 +203,7 @@ std::string CommandLine::usage() {
          "                     $XDG_DATA_HOME/stagbow, else ~/.local/share/stagbow)\n"
          "  --offline          the device reports no network (online by default)\n"
          "  --log FILE         also write every engine log line to FILE, exactly as logged\n"
-         "  --script FILE      input over time, one JSON object per line (see README)\n"
+         "  --script FILE      input over time, one JSON object per line (docs/running.md)\n"
          "  --autoplay         play by itself by touch: through the menus, then the first\n"
          "                     open level not cleared and on through every next level, closing\n"
          "                     the ads; ends when no level is left (or at --frames/--seconds)\n"
