@@ -1,18 +1,22 @@
 // The desktop window's cost, run under a display (xvfb-run -a for Mesa's software renderer):
 // the time from the program's start to its first frame shown of the largest level, that level's
 // frame at 1280 x 800 at high and at low quality against a frame that only clears, and its drawn
-// frame at a fixed step against the same drawn between ticks, in the same run. Vsync is off here.
+// frame at a fixed step against the same drawn between ticks, in the same run, and a frame of
+// many models drawn instanced against the same drawn one call per model. Vsync is off here.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "apps/stagbow/Program.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Model.h"
 #include "engine/render/RenderPhase.h"
 #include "engine/scene/World.h"
 #include "platform/desktop/gl/DesktopWindow.h"
@@ -154,6 +158,103 @@ void BM_LevelDraw(benchmark::State& state) {
   countDraws(state, *s->renderer);
 }
 BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond)->ArgName("quality")->Arg(1)->Arg(0)->Arg(2);
+
+constexpr int kSide = 100;
+
+// 10,000 models of one kind (each of its parts an item) on a 100 x 100 grid seen from straight
+// above, every one in view, lit as the level is, without ground, grass or shadows.
+engine::RenderFrame manyModels(Scene& s, const std::vector<engine::Model::Part>& parts) {
+  engine::RenderFrame frame = engine::RenderPhase::of(*s.world).frame();
+  frame.items.clear();
+  frame.shadows.clear();
+  frame.water.clear();
+  frame.grass.clear();
+  frame.ground.reset();
+  frame.gui = nullptr;
+  frame.indicator.clear();
+  frame.fog = false;
+  frame.width = 1280;
+  frame.height = 800;
+  frame.hasCamera = true;
+  frame.cameraPosition = {0.0f, 150.0f, 0.0f};
+  const engine::Quaternion down =
+      engine::Quaternion::lookRotation({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+  frame.view = engine::Matrix4::view(frame.cameraPosition, down);
+  frame.projection = engine::Matrix4::perspective(60.0f, 1280.0f / 800.0f, 0.3f, 400.0f);
+  frame.sunShadow = engine::ShadowCascades::fit(frame.cameraPosition, down, 60.0f, 1280.0f / 800.0f,
+                                                0.3f, frame.lightDirection);
+  constexpr float kSpacing = 1.5f;
+  for (int row = 0; row < kSide; ++row) {
+    for (int column = 0; column < kSide; ++column) {
+      const engine::Matrix4 placed = engine::Matrix4::trs(
+          {(static_cast<float>(column) - 0.5f * (kSide - 1)) * kSpacing, 0.0f,
+           (static_cast<float>(row) - 0.5f * (kSide - 1)) * kSpacing},
+          engine::Quaternion::euler(0.0f, static_cast<float>((row * kSide + column) * 37 % 360),
+                                    0.0f),
+          engine::Vector3::one());
+      for (const engine::Model::Part& part : parts) {
+        frame.items.push_back(
+            {part.mesh ? part.mesh : engine::PrimitiveMesh::get(part.shape),
+             placed * engine::Matrix4::trs(part.position, part.rotation, part.scale), part.color,
+             part.texture, true});
+      }
+    }
+  }
+  return frame;
+}
+
+// A frame of 10,000 static models. Arguments: batched 1 as the renderer draws (instanced, a call
+// per mesh and texture), 0 one draw call per item; quality 0 low, 1 high; model 0 the generated
+// rock (two parts, 84 triangles), 1 the built-in box (12 triangles).
+void BM_ManyStaticModels(benchmark::State& state) {
+  Scene* s = Scene::get();
+  if (!s) {
+    state.SkipWithError("no window");
+    return;
+  }
+  std::vector<engine::Model::Part> parts;
+  if (state.range(2) == 0) {
+    const auto rock =
+        std::dynamic_pointer_cast<const engine::Model>(s->world->assets().get("rock"));
+    if (!rock) {
+      state.SkipWithError("no rock model");
+      return;
+    }
+    parts = rock->parts();
+  } else {
+    engine::Model::Part box;
+    box.color = {0.5f, 0.5f, 0.47f};
+    parts.push_back(box);
+  }
+  engine::RenderFrame frame = manyModels(*s, parts);
+  frame.quality = state.range(1) == 0 ? engine::RenderQuality::Low : engine::RenderQuality::High;
+  std::size_t triangles = 0;
+  for (const engine::RenderFrame::Item& item : frame.items) {
+    triangles += item.mesh->triangleCount();
+  }
+  s->renderer->setMultisample(true);
+  s->renderer->setMaxInstancesPerBatch(state.range(0) == 1 ? std::numeric_limits<std::size_t>::max()
+                                                           : 1);
+  for (auto _ : state) {
+    s->renderer->draw(frame, 1280, 800);
+    s->show();
+  }
+  s->renderer->setMaxInstancesPerBatch(std::numeric_limits<std::size_t>::max());
+  countDraws(state, *s->renderer);
+  // Every model drawn, none culled (the sky is drawn too).
+  if (s->renderer->stats().triangles < triangles) {
+    state.SkipWithError("not every model in view");
+  }
+}
+BENCHMARK(BM_ManyStaticModels)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({"batched", "quality", "model"})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({0, 0, 1});
 
 // A whole frame as the window runs it: the game's frame, then drawing and showing it.
 void BM_LevelFrame(benchmark::State& state) {

@@ -881,7 +881,8 @@ void GlRenderer::batchItems(const engine::RenderFrame& frame, const engine::Matr
   for (std::size_t i = 0; i < sorted_.size(); ++i) {
     const engine::RenderFrame::Item& item = frame.items[sorted_[i].item];
     if (i == 0 || sorted_[i].mesh != sorted_[i - 1].mesh ||
-        sorted_[i].texture != sorted_[i - 1].texture) {
+        sorted_[i].texture != sorted_[i - 1].texture ||
+        batches_.back().count >= maxInstancesPerBatch_) {
       batches_.push_back({item.mesh, byTexture ? item.texture : nullptr, instances_.size(), 0,
                           sorted_[i].distance});
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,6 +50,11 @@ class GlRenderer {
   void setMultisample(bool multisample) { multisample_ = multisample; }
   // The samples per pixel of the last frame drawn: 1 unless multisampled.
   int samples() const { return samplesUsed_; }
+  // The most models one call draws; unlimited unless set. For benchmarks only, to draw the
+  // same frame one call per model (1) and compare; the game never sets it.
+  void setMaxInstancesPerBatch(std::size_t most) {
+    maxInstancesPerBatch_ = std::max<std::size_t>(most, 1);
+  }
 
  private:
   struct GpuMesh {
@@ -172,6 +179,7 @@ class GlRenderer {
   std::vector<Instance> instances_;
   std::vector<GrassInstance> grassInstances_;
   int frames_ = 0;
+  std::size_t maxInstancesPerBatch_ = std::numeric_limits<std::size_t>::max();
   Stats stats_;
 };
 
