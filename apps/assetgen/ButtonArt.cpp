@@ -78,7 +78,7 @@ float segment(float x, float y, float ax, float ay, float bx, float by) {
 }
 
 // A stroke through the points, `width` thick with round ends and joints.
-ButtonArt::Shape stroke(std::vector<std::pair<float, float>> points, float width) {
+ButtonArt::Shape stroke(const std::vector<std::pair<float, float>>& points, float width) {
   return [=](float x, float y) {
     for (std::size_t i = 1; i < points.size(); ++i) {
       if (segment(x, y, points[i - 1].first, points[i - 1].second, points[i].first,
@@ -107,7 +107,7 @@ bool roundedBox(float x, float y, float x0, float y0, float x1, float y1, float 
   return std::hypot(x - cx, y - cy) <= r;
 }
 
-ButtonArt::Shape either(ButtonArt::Shape a, ButtonArt::Shape b) {
+ButtonArt::Shape either(const ButtonArt::Shape& a, const ButtonArt::Shape& b) {
   return [=](float x, float y) { return a(x, y) || b(x, y); };
 }
 
