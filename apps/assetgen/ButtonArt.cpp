@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -79,7 +80,7 @@ float segment(float x, float y, float ax, float ay, float bx, float by) {
 
 // A stroke through the points, `width` thick with round ends and joints.
 ButtonArt::Shape stroke(std::vector<std::pair<float, float>> points, float width) {
-  return [=](float x, float y) {
+  return [points = std::move(points), width](float x, float y) {
     for (std::size_t i = 1; i < points.size(); ++i) {
       if (segment(x, y, points[i - 1].first, points[i - 1].second, points[i].first,
                   points[i].second) < width * 0.5f) {
@@ -108,7 +109,7 @@ bool roundedBox(float x, float y, float x0, float y0, float x1, float y1, float 
 }
 
 ButtonArt::Shape either(ButtonArt::Shape a, ButtonArt::Shape b) {
-  return [=](float x, float y) { return a(x, y) || b(x, y); };
+  return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) || b(x, y); };
 }
 
 // The icons, in a unit square, about 0.4 of it across so that they sit inside a round face.

@@ -28,12 +28,12 @@ TextureSynth::Image paint(std::string name, int w, int h, const Painter& painter
     for (int i = 0; i < w; ++i) {
       float sum[4] = {0, 0, 0, 0};
       for (int s = 0; s < kSamples * kSamples; ++s) {
-        const float x =
-            (static_cast<float>(i) + (static_cast<float>(s % kSamples) + 0.5f) / kSamples) /
-            static_cast<float>(w);
-        const float y =
-            (static_cast<float>(j) + (static_cast<float>(s / kSamples) + 0.5f) / kSamples) /
-            static_cast<float>(h);
+        const int column = s % kSamples;
+        const int row = s / kSamples;
+        const float x = (static_cast<float>(i) + (static_cast<float>(column) + 0.5f) / kSamples) /
+                        static_cast<float>(w);
+        const float y = (static_cast<float>(j) + (static_cast<float>(row) + 0.5f) / kSamples) /
+                        static_cast<float>(h);
         const Rgba c = painter(x, y);
         const float a = static_cast<float>(c.a);
         sum[0] += static_cast<float>(c.r) * a;

@@ -19,7 +19,7 @@ constexpr int kSettleFrames = 3;
 std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& big, int width, int height) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
   const auto at = [&](int x, int y, int c) {
-    return static_cast<int>(big[(static_cast<std::size_t>(y) * (2 * width) + x) * 4 + c]);
+    return static_cast<int>(big[(static_cast<std::size_t>(y) * 2 * width + x) * 4 + c]);
   };
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
