@@ -74,7 +74,6 @@ class Animation : public Behaviour {
   const std::shared_ptr<const AnimationClip>& clip() const { return clip_; }
   void setClip(std::shared_ptr<const AnimationClip> clip);
   // Plays the default clip when the component first becomes live.
-  bool playAutomatically() const { return playAutomatically_; }
   void setPlayAutomatically(bool play) { playAutomatically_ = play; }
 
   AnimationState* state(std::string_view name);

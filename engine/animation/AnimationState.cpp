@@ -55,12 +55,6 @@ void AnimationState::setSpeed(float speed) {
   }
 }
 
-void AnimationState::setTime(float seconds) {
-  if (accept(seconds, "time")) {
-    time_ = seconds;
-  }
-}
-
 float AnimationState::normalizedTime() const {
   return length() > 0 ? time_ / length() : 0.0f;
 }

@@ -48,7 +48,6 @@ class AnimationState {
   float speed() const { return speed_; }
   void setSpeed(float speed);
   float time() const { return time_; }
-  void setTime(float seconds);
   // time / length; 0 for a clip of length 0.
   float normalizedTime() const;
   void setNormalizedTime(float normalizedTime);

@@ -42,7 +42,6 @@ class AudioSource : public Behaviour {
   bool loop() const { return loop_; }
   void setLoop(bool loop) { loop_ = loop; }
   // Plays the clip when the source first becomes live, unless play() came first.
-  bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool play) { playOnAwake_ = play; }
 
   void play();

@@ -14,7 +14,6 @@ namespace engine {
 class DateTime {
  public:
   DateTime() = default;
-  static DateTime fromMilliseconds(std::int64_t ms) { return DateTime(ms); }
   // The calendar fields; nothing when a field is out of its range (February 30, hour 24).
   static std::optional<DateTime> fromFields(int year, int month, int day, int hour, int minute,
                                             int second);

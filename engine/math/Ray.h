@@ -9,8 +9,6 @@ namespace engine {
 struct Ray {
   Vector3 origin;
   Vector3 direction;
-
-  Vector3 pointAt(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace engine

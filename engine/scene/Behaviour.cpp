@@ -29,10 +29,6 @@ void Behaviour::cancel(std::string_view operation) {
   world().scheduler().cancel(*this, operation);
 }
 
-void Behaviour::cancelAll() {
-  world().scheduler().cancel(*this, {});
-}
-
 bool Behaviour::isScheduled(std::string_view operation) const {
   return world().scheduler().isScheduled(*this, operation);
 }

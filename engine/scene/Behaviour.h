@@ -39,7 +39,6 @@ class Behaviour : public Component {
   // Runs every interval after the first delay; skipped while the object is inactive.
   void scheduleRepeating(std::string_view operation, float delaySeconds, float intervalSeconds);
   void cancel(std::string_view operation);
-  void cancelAll();
   bool isScheduled(std::string_view operation) const;
 
   // Waiting routines run to their first wait at once, then resume once per frame.

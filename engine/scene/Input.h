@@ -85,7 +85,6 @@ class Input {
 
   // Control side: replaces what the on-screen controls held so far.
   void setControlHolds(ControlHolds holds);
-  const ControlHolds& controlHolds() const { return controlHolds_; }
 
   void beginFrame();
   // The device's focus changed; losing it cancels and releases everything (see above).

@@ -12,9 +12,7 @@ class SceneLoad {
 
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
-  bool allowSceneActivation() const { return allow_; }
   void setAllowSceneActivation(bool allow) { allow_ = allow; }
-  int buildIndex() const { return buildIndex_; }
 
  private:
   friend class SceneLoader;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -38,7 +37,6 @@ class SceneObject : public Tracked {
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
-  bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer);
 

@@ -72,8 +72,7 @@ void Scheduler::addCallback(double due, Callback callback) {
 void Scheduler::cancel(const Behaviour& owner, std::string_view operation) {
   std::erase_if(callbacks_, [&](const auto& entry) {
     const Callback& c = entry.second;
-    return c.owner.handleId() == owner.handleId() &&
-           (operation.empty() || c.operation == operation);
+    return c.owner.handleId() == owner.handleId() && c.operation == operation;
   });
 }
 

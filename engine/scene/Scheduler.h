@@ -31,7 +31,6 @@ class Scheduler {
   // Runs the named operation after delay seconds, then every interval (0: once). An unknown
   // operation or one that takes an argument is logged and not scheduled.
   void schedule(Behaviour& owner, std::string_view operation, float delay, float interval);
-  // An empty operation cancels every callback of the owner.
   void cancel(const Behaviour& owner, std::string_view operation);
   bool isScheduled(const Behaviour& owner, std::string_view operation) const;
   // Entries of timed callbacks held: runs of the same call due at the same time share one.

@@ -248,7 +248,6 @@ void Hunter::step(engine::World& world, const LevelClearWatcher& watcher, Tapper
       std::abs(up) < tolerance && fire && tapper.ready(world.time().realtimeSinceStartup())) {
     tapper.tap(world, surface.rectOf(*fire).center(), world.time().realtimeSinceStartup());
     shotAt_ = now;
-    ++shots_;
     stick_.release(world);
     walking_ = false;
     return;

@@ -41,8 +41,6 @@ class Hunter {
   // A new level, or the same one again.
   void reset();
 
-  int shots() const { return shots_; }
-
  private:
   struct Quarry {
     engine::Ref<engine::SceneObject> animal;
@@ -63,7 +61,6 @@ class Hunter {
   double targetSince_ = 0;
   std::vector<engine::Ref<engine::SceneObject>> skipped_;
   double shotAt_ = -1e9;  // game time of the last tap on the fire control
-  int shots_ = 0;
   // Walking into an obstacle: where the archer was when last checked, and the way out.
   bool walking_ = false;
   engine::Vector3 checkedAt_;

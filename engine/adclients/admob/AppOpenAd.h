@@ -37,8 +37,6 @@ class AppOpenAd {
 
   void show();
   void destroy();
-  bool isDestroyed() const { return state_->destroyed; }
-  const std::string& adUnitId() const { return state_->adUnitId; }
   ScreenOrientation orientation() const { return orientation_; }
 
   // What one impression earns, as the paid event reports it.

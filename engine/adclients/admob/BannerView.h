@@ -32,10 +32,8 @@ class BannerView {
   void hide();
   void destroy();
 
-  const std::string& adUnitId() const { return state_->adUnitId; }
   AdSize size() const { return size_; }
   bool isLoaded() const { return state_->isLoaded; }
-  bool isDestroyed() const { return state_->destroyed; }
   // Loaded, shown and not destroyed.
   bool onScreen() const;
 

@@ -36,7 +36,6 @@ class FullScreenAd {
   // Shows the loaded ad full screen; does nothing when none is loaded.
   void show();
   void destroy();
-  const std::string& adUnitId() const { return state_->adUnitId; }
 
  protected:
   // What the worker thread's callbacks reach: it lives on while one runs after the ad is gone.

@@ -97,11 +97,6 @@ void MaxSdk::hideBanner(const std::string& adUnitId) {
   updateBannerOnScreen(adUnitId);
 }
 
-void MaxSdk::destroyBanner(const std::string& adUnitId) {
-  banners_.erase(adUnitId);
-  simulation().hideBanner(kNet, adUnitId);
-}
-
 void MaxSdk::bannerImpression(const std::string& adUnitId) {
   ++simulation().stats(kNet).bannersShown;
   // Each time a banner comes on screen it earns its impression.

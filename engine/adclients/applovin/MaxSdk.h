@@ -74,7 +74,6 @@ class MaxSdk : public AdLibrary {
   void createBanner(const std::string& adUnitId, BannerPosition position);
   void showBanner(const std::string& adUnitId);
   void hideBanner(const std::string& adUnitId);
-  void destroyBanner(const std::string& adUnitId);
 
   void loadInterstitial(const std::string& adUnitId);
   bool isInterstitialReady(const std::string& adUnitId) const;

@@ -25,7 +25,6 @@ class Orvia : public AdLibrary {
   void initialize(const std::string& gameId, bool testMode, Behaviour& owner,
                   InitializationListener& listener);
   bool isInitialized() const { return initialized_; }
-  bool testMode() const { return testMode_; }
   const std::string& gameId() const { return gameId_; }
 
   void load(const std::string& placementId, Behaviour& owner, LoadListener& listener);
@@ -46,7 +45,6 @@ class Orvia : public AdLibrary {
 
   // The banner: one at a time, at one position.
   void setBannerPosition(BannerPosition position);
-  BannerPosition bannerPosition() const { return bannerPosition_; }
   // The callbacks are heard while the owner lives.
   void loadBanner(const std::string& placementId, Behaviour& owner, BannerLoadOptions options);
   void showBanner(const std::string& placementId, Behaviour& owner, BannerOptions options);
