@@ -8,24 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/RegularFile.h"
+
 namespace engine {
 namespace {
-
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return "a folder";
-  }
-  if (S_ISFIFO(mode)) {
-    return "a FIFO";
-  }
-  if (S_ISSOCK(mode)) {
-    return "a socket";
-  }
-  if (S_ISCHR(mode) || S_ISBLK(mode)) {
-    return "a device";
-  }
-  return "not a regular file";
-}
 
 std::string systemReason(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
@@ -65,7 +51,7 @@ OutputFile OutputFile::open(const std::filesystem::path& file, bool empty, bool 
     throw Error(name, systemReason("cannot be opened"));
   }
   if (!S_ISREG(info.st_mode) && file != "/dev/null") {
-    throw Error(name, "is " + kindOf(info.st_mode) + ", not a file");
+    throw Error(name, "is " + RegularFile::kindOf(info.st_mode) + ", not a file");
   }
   const int status = ::fcntl(fd, F_GETFL);
   if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {

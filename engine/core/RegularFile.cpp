@@ -30,22 +30,6 @@ class Descriptor {
   int fd_;
 };
 
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return "a folder";
-  }
-  if (S_ISFIFO(mode)) {
-    return "a FIFO";
-  }
-  if (S_ISSOCK(mode)) {
-    return "a socket";
-  }
-  if (S_ISCHR(mode) || S_ISBLK(mode)) {
-    return "a device";
-  }
-  return "not a regular file";
-}
-
 template <class Buffer>
 Buffer readAll(const std::filesystem::path& file, std::size_t maxBytes) {
   using Error = RegularFile::Error;
@@ -62,7 +46,7 @@ Buffer readAll(const std::filesystem::path& file, std::size_t maxBytes) {
     throw fail(std::string("cannot be read: ") + std::strerror(errno));
   }
   if (!S_ISREG(info.st_mode)) {
-    throw fail("is " + kindOf(info.st_mode) + ", not a file");
+    throw fail("is " + RegularFile::kindOf(info.st_mode) + ", not a file");
   }
   const std::string tooLarge = "is larger than the limit of " + std::to_string(maxBytes) + " bytes";
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
@@ -111,6 +95,22 @@ std::string RegularFile::read(const std::filesystem::path& file, std::size_t max
 std::vector<std::uint8_t> RegularFile::readBytes(const std::filesystem::path& file,
                                                  std::size_t maxBytes) {
   return readAll<std::vector<std::uint8_t>>(file, maxBytes);
+}
+
+std::string RegularFile::kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return "a folder";
+  }
+  if (S_ISFIFO(mode)) {
+    return "a FIFO";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "a device";
+  }
+  return "not a regular file";
 }
 
 }  // namespace engine

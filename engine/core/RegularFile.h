@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,10 @@ class RegularFile {
   };
 
   RegularFile() = delete;
+
+  // What a file of this mode is when it is not a regular file ("a FIFO", "a folder"), for
+  // messages.
+  static std::string kindOf(mode_t mode);
 
   // The file's bytes; throws Error when it is not a regular file, cannot be opened or read,
   // or holds more than maxBytes.

@@ -805,10 +805,7 @@ void GlRenderer::drawSky(const engine::RenderFrame& frame) {
   glDepthMask(GL_TRUE);
 }
 
-const GlProgram& GlRenderer::useMeshProgram(const engine::RenderFrame& frame, Shader shader) {
-  const GlProgram& p = program(shader);
-  p.use();
-  setMatrix(p.uniform("uViewProjection"), frame.projection * frame.view);
+void GlRenderer::setLightAndFog(const GlProgram& p, const engine::RenderFrame& frame) {
   glUniform3f(p.uniform("uLightDirection"), frame.lightDirection.x, frame.lightDirection.y,
               frame.lightDirection.z);
   setColor3(p.uniform("uLightColor"), frame.lightColor);
@@ -818,6 +815,13 @@ const GlProgram& GlRenderer::useMeshProgram(const engine::RenderFrame& frame, Sh
   glUniform1i(p.uniform("uFog"), frame.fog ? 1 : 0);
   setColor3(p.uniform("uFogColor"), frame.fogColor);
   glUniform2f(p.uniform("uFogRange"), frame.fogStart, frame.fogEnd);
+}
+
+const GlProgram& GlRenderer::useMeshProgram(const engine::RenderFrame& frame, Shader shader) {
+  const GlProgram& p = program(shader);
+  p.use();
+  setMatrix(p.uniform("uViewProjection"), frame.projection * frame.view);
+  setLightAndFog(p, frame);
   glUniform1i(p.uniform("uTexture"), 0);
   glUniform1i(p.uniform("uDetail"), kDetailUnit);
   glActiveTexture(GL_TEXTURE0);
@@ -1080,15 +1084,7 @@ void GlRenderer::drawWater(const engine::RenderFrame& frame) {
   glUniform1f(p.uniform("uTime"), static_cast<float>(std::fmod(frame.time, 3600.0)));
   setColor3(p.uniform("uTop"), frame.skyTop);
   setColor3(p.uniform("uHorizon"), frame.skyHorizon);
-  glUniform3f(p.uniform("uLightDirection"), frame.lightDirection.x, frame.lightDirection.y,
-              frame.lightDirection.z);
-  setColor3(p.uniform("uLightColor"), frame.lightColor);
-  setColor3(p.uniform("uAmbient"), frame.ambient);
-  glUniform3f(p.uniform("uCamera"), frame.cameraPosition.x, frame.cameraPosition.y,
-              frame.cameraPosition.z);
-  glUniform1i(p.uniform("uFog"), frame.fog ? 1 : 0);
-  setColor3(p.uniform("uFogColor"), frame.fogColor);
-  glUniform2f(p.uniform("uFogRange"), frame.fogStart, frame.fogEnd);
+  setLightAndFog(p, frame);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

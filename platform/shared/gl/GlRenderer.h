@@ -132,6 +132,9 @@ class GlRenderer {
   // Makes a mesh program current with the frame's view, light and fog.
   const GlProgram& useMeshProgram(const engine::RenderFrame& frame, Shader shader);
   void setSunUniforms(const GlProgram& p, const engine::RenderFrame& frame);
+  // The sun's light, the ambient light, the camera's place and the fog, as the lit programs
+  // (models, ground, grass, water) take them.
+  static void setLightAndFog(const GlProgram& p, const engine::RenderFrame& frame);
   // Groups the visible items (culled by viewProjection) that pass `take` into batches nearest
   // first, their instances appended to instances_.
   template <typename Take>
