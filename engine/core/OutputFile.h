@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/RegularFile.h"
+
 namespace engine {
 
 // A file the program writes (its log, a picture), safely against what the path may name: only
@@ -14,15 +16,7 @@ namespace engine {
 class OutputFile {
  public:
   // The message names the file and says why; reason() says only why.
-  class Error : public std::runtime_error {
-   public:
-    Error(const std::string& name, const std::string& reason)
-        : std::runtime_error(name + ": " + reason), reason_(reason) {}
-    const std::string& reason() const { return reason_; }
-
-   private:
-    std::string reason_;
-  };
+  using Error = RegularFile::Error;
 
   // Opens the file, creating it; `empty` empties a regular file that holds something. Throws
   // Error when the path names something else or cannot be opened.

@@ -20,6 +20,7 @@
 #include "engine/store/Store.h"
 #include "state/GameState.h"
 #include "support/EngineFixture.h"
+#include "support/MenuSceneFixture.h"
 #include "support/TempDir.h"
 
 namespace test {
@@ -207,20 +208,8 @@ TEST_F(MenuPathTest, AProgramKilledAfterLosingFocusKeepsWhatWasChosen) {
   EXPECT_EQ(store->getString("Privacy"), "true");
 }
 
-// The real menu scene, in a world driven by hand.
-class MenuSceneTest : public EngineFixture {
+class MenuSceneTest : public MenuSceneFixture {
  protected:
-  void SetUp() override {
-    GameState::resetToProgramStart();
-    engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
-    world.setAssets(content.assets);
-    world.setBuildList(std::move(content.buildList));
-    world.screen().setSize(1280, 800);
-    ASSERT_TRUE(world.start(1));
-    stepFrames(1);
-  }
-  void TearDown() override { GameState::resetToProgramStart(); }
-
   // GUI pixels from the top-left, as the scene's rectangles are written.
   void tap(float x, float y) {
     world.input().touchDown(0, {x, 800.0f - y});

@@ -23,6 +23,7 @@
 #include "state/FireButtonState.h"
 #include "state/GameState.h"
 #include "support/EngineFixture.h"
+#include "support/MenuSceneFixture.h"
 
 namespace {
 
@@ -176,20 +177,8 @@ TEST(SettingsScenarioTest, InvertedLookFlipsTheTilt) {
   EXPECT_NEAR(tilt[1], -tilt[0], 0.05f);
 }
 
-// The real menu scene, in a world driven by hand.
-class MenuSettingsTest : public test::EngineFixture {
+class MenuSettingsTest : public test::MenuSceneFixture {
  protected:
-  void SetUp() override {
-    GameState::resetToProgramStart();
-    engine::Content content = engine::ContentLoader::load(kContent, {STAGBOW_GENERATED_CONTENT});
-    world.setAssets(content.assets);
-    world.setBuildList(std::move(content.buildList));
-    world.screen().setSize(1280, 800);
-    ASSERT_TRUE(world.start(1));
-    stepFrames(1);
-  }
-  void TearDown() override { GameState::resetToProgramStart(); }
-
   void tap(const Rect& r) {
     const engine::Vector2 at{r.x + 0.5f * r.width, 800.0f - (r.y + 0.5f * r.height)};
     world.input().touchDown(0, at);
