@@ -59,26 +59,38 @@ void main() {
 // The sun's light that reaches a point: 1 in the open, 0 in shadow, from the map that covers it
 // (the near one where it can), filtered by the comparing lookup itself, which weighs the four
 // texels round the point: more lookups cost the software renderer dearly for an edge that the
-// near map's few centimetres a texel already keep smooth.
+// near map's few centimetres a texel already keep smooth. Both maps lie side by side in one
+// depth texture, so that a point takes one lookup whichever map covers it: the software
+// renderer runs both sides of a branch.
 const char* const kSunShadow = R"(
 #if SHADOWS
-uniform highp sampler2DShadow uShadowNear;
-uniform highp sampler2DShadow uShadowFar;
+uniform highp sampler2DShadow uShadow;
+uniform vec4 uShadowNearRect;  // where each map lies in the texture: offset, then scale
+uniform vec4 uShadowFarRect;
 uniform vec2 uShadowStep;  // one texel of the near and the far map in map coordinates
-in vec3 vSunNear;
-in vec3 vSunFar;
 bool inside(vec3 p, float margin) {
   return all(greaterThan(p, vec3(margin, margin, 0.0))) &&
          all(lessThan(p, vec3(1.0 - margin, 1.0 - margin, 1.0)));
 }
-float sunLight() {
-  if (inside(vSunNear, uShadowStep.x)) return texture(uShadowNear, vSunNear);
-  if (!inside(vSunFar, uShadowStep.y)) return 1.0;
+// nearP, farP: the point in each map's coordinates, 0 to 1.
+float sunLightAt(vec3 nearP, vec3 farP) {
+  bool near = inside(nearP, uShadowStep.x);
+  vec3 p = near ? nearP : farP;
+  vec4 rect = near ? uShadowNearRect : uShadowFarRect;
   // The far map fades out toward its edge, where the fog takes over.
-  vec2 edge = abs(vSunFar.xy - 0.5) * 2.0;
-  float fade = smoothstep(0.85, 0.98, max(edge.x, edge.y));
-  return mix(texture(uShadowFar, vSunFar), 1.0, fade);
+  vec2 edge = abs(farP.xy - 0.5) * 2.0;
+  float fade = near ? 0.0
+                    : inside(farP, uShadowStep.y) ? smoothstep(0.85, 0.98, max(edge.x, edge.y)) : 1.0;
+  return mix(texture(uShadow, vec3(rect.xy + p.xy * rect.zw, p.z)), 1.0, fade);
 }
+#endif
+)";
+
+const char* const kSunShadowInputs = R"(
+#if SHADOWS
+in vec3 vSunNear;
+in vec3 vSunFar;
+float sunLight() { return sunLightAt(vSunNear, vSunFar); }
 #else
 float sunLight() { return 1.0; }
 #endif
@@ -248,8 +260,6 @@ uniform float uReach;
 #if SHADOWS
 uniform mat4 uSunNear;
 uniform mat4 uSunFar;
-uniform highp sampler2DShadow uShadowNear;
-uniform highp sampler2DShadow uShadowFar;
 #endif
 out vec3 vColor;
 void main() {
@@ -270,11 +280,7 @@ void main() {
 #if SHADOWS
   vec3 nearP = (uSunNear * vec4(world, 1.0)).xyz * 0.5 + 0.5;
   vec3 farP = (uSunFar * vec4(world, 1.0)).xyz * 0.5 + 0.5;
-  if (all(greaterThan(nearP, vec3(0.0))) && all(lessThan(nearP, vec3(1.0)))) {
-    sun = texture(uShadowNear, vec3(nearP.xy, nearP.z - 0.0005));
-  } else if (all(greaterThan(farP, vec3(0.0))) && all(lessThan(farP, vec3(1.0)))) {
-    sun = texture(uShadowFar, vec3(farP.xy, farP.z - 0.0005));
-  }
+  sun = sunLightAt(nearP - vec3(0.0, 0.0, 0.0005), farP - vec3(0.0, 0.0, 0.0005));
 #endif
   float diffuse = 0.55 + 0.45 * max(-uLightDirection.y, 0.0);
   vec3 lit = base * (uAmbient + uLightColor * diffuse * sun);
@@ -365,6 +371,24 @@ constexpr int kSamples = 4;  // per pixel, multisampled
 // Texture units: the model's or ground's texture, the ground's detail, the two shadow maps.
 constexpr GLint kDetailUnit = 1;
 constexpr GLint kShadowUnit = 2;
+
+// The shadow maps' places in their shared texture: side by side from the left, each square.
+constexpr int atlasOffset(std::size_t map) {
+  int x = 0;
+  for (std::size_t i = 0; i < map; ++i) {
+    x += engine::ShadowCascades::kResolution[i];
+  }
+  return x;
+}
+constexpr int kAtlasWidth = atlasOffset(engine::ShadowCascades::kCount);
+constexpr int kAtlasHeight = *std::max_element(engine::ShadowCascades::kResolution.begin(),
+                                               engine::ShadowCascades::kResolution.end());
+// Where a map lies in the texture's coordinates: offset x, y, then scale x, y.
+void setAtlasRect(GLint location, std::size_t map) {
+  const auto size = static_cast<float>(engine::ShadowCascades::kResolution[map]);
+  glUniform4f(location, static_cast<float>(atlasOffset(map)) / kAtlasWidth, 0.0f,
+              size / kAtlasWidth, size / kAtlasHeight);
+}
 
 // OpenGL takes a vertex attribute's offset in the bound buffer as a pointer.
 const void* attributeOffset(std::size_t bytes) {
@@ -513,10 +537,8 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, id] : fontTextures_) {
     glDeleteTextures(1, &id);
   }
-  for (ShadowMap& map : shadowMaps_) {
-    glDeleteFramebuffers(1, &map.framebuffer);
-    glDeleteTextures(1, &map.texture);
-  }
+  glDeleteFramebuffers(1, &shadowAtlas_.framebuffer);
+  glDeleteTextures(1, &shadowAtlas_.texture);
   glDeleteFramebuffers(1, &target_.framebuffer);
   glDeleteRenderbuffers(1, &target_.color);
   glDeleteRenderbuffers(1, &target_.depth);
@@ -544,7 +566,8 @@ const GlProgram& GlRenderer::program(Shader shader) {
   };
   auto mesh = [&](int mode, bool shadows) {
     const std::string d = defines(mode, shadows);
-    return std::make_unique<GlProgram>(d + kMeshVertex, d + kSunShadow + kMeshFragment);
+    return std::make_unique<GlProgram>(d + kMeshVertex,
+                                       d + kSunShadow + kSunShadowInputs + kMeshFragment);
   };
   switch (shader) {
     case Shader::Model:
@@ -566,8 +589,8 @@ const GlProgram& GlRenderer::program(Shader shader) {
       break;
     case Shader::Grass:
     case Shader::ShadedGrass:
-      made = std::make_unique<GlProgram>(defines(0, shader == Shader::ShadedGrass) + kGrassVertex,
-                                         kGrassFragment);
+      made = std::make_unique<GlProgram>(
+          defines(0, shader == Shader::ShadedGrass) + kSunShadow + kGrassVertex, kGrassFragment);
       break;
     case Shader::Count:
       break;
@@ -697,32 +720,35 @@ bool GlRenderer::bindTarget(int width, int height) {
 }
 
 bool GlRenderer::makeShadowMaps() {
-  if (shadowMapsFailed_ || shadowMaps_[0].framebuffer != 0) {
+  if (shadowMapsFailed_ || shadowAtlas_.framebuffer != 0) {
     return !shadowMapsFailed_;
   }
-  for (std::size_t i = 0; i < shadowMaps_.size(); ++i) {
-    ShadowMap& map = shadowMaps_[i];
-    const int size = engine::ShadowCascades::kResolution[i];
-    glGenTextures(1, &map.texture);
-    glBindTexture(GL_TEXTURE_2D, map.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    // Compared as they are sampled, with linear filtering: each lookup weighs four texels.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &map.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      shadowMapsFailed_ = true;  // the soft discs stand in from now on
-    }
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  if (most < kAtlasWidth) {
+    shadowMapsFailed_ = true;  // the soft discs stand in
+    return false;
+  }
+  glGenTextures(1, &shadowAtlas_.texture);
+  glBindTexture(GL_TEXTURE_2D, shadowAtlas_.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kAtlasWidth, kAtlasHeight, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Compared as they are sampled, with linear filtering: each lookup weighs four texels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowAtlas_.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowAtlas_.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowAtlas_.texture,
+                         0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    shadowMapsFailed_ = true;  // the soft discs stand in from now on
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   return !shadowMapsFailed_;
@@ -746,6 +772,8 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
   const bool shadowed = high && frame.hasCamera && makeShadowMaps();
   if (shadowed) {
     drawShadowMaps(frame);
+  } else {
+    farValid_ = false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
   const bool multisampled = high && multisample_ && bindTarget(width, height);
@@ -835,20 +863,17 @@ const GlProgram& GlRenderer::useMeshProgram(const engine::RenderFrame& frame, Sh
 
 void GlRenderer::setSunUniforms(const GlProgram& p, const engine::RenderFrame& frame) {
   setMatrix(p.uniform("uSunNear"), frame.sunShadow[0].viewProjection);
-  setMatrix(p.uniform("uSunFar"), frame.sunShadow[1].viewProjection);
-  glUniform2f(p.uniform("uSunTexel"), frame.sunShadow[0].texelMetres,
-              frame.sunShadow[1].texelMetres);
+  setMatrix(p.uniform("uSunFar"), farDrawn_.viewProjection);
+  glUniform2f(p.uniform("uSunTexel"), frame.sunShadow[0].texelMetres, farDrawn_.texelMetres);
   glUniform2f(p.uniform("uShadowStep"),
               1.0f / static_cast<float>(engine::ShadowCascades::kResolution[0]),
               1.0f / static_cast<float>(engine::ShadowCascades::kResolution[1]));
-  for (std::size_t i = 0; i < shadowMaps_.size(); ++i) {
-    const auto unit = kShadowUnit + static_cast<GLint>(i);
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    glBindSampler(static_cast<GLuint>(unit), 0);
-    glBindTexture(GL_TEXTURE_2D, shadowMaps_[i].texture);
-  }
-  glUniform1i(p.uniform("uShadowNear"), kShadowUnit);
-  glUniform1i(p.uniform("uShadowFar"), kShadowUnit + 1);
+  setAtlasRect(p.uniform("uShadowNearRect"), 0);
+  setAtlasRect(p.uniform("uShadowFarRect"), 1);
+  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kShadowUnit));
+  glBindSampler(static_cast<GLuint>(kShadowUnit), 0);
+  glBindTexture(GL_TEXTURE_2D, shadowAtlas_.texture);
+  glUniform1i(p.uniform("uShadow"), kShadowUnit);
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -943,6 +968,23 @@ void GlRenderer::drawBatch(const Batch& batch, bool shadowPass) {
   }
 }
 
+bool GlRenderer::farMapDue(const engine::RenderFrame& frame) const {
+  if (!farValid_ || farAged_) {
+    return true;
+  }
+  // Also as soon as the view has moved far enough that the map drawn a frame ago no longer
+  // lies where this frame's would (the camera placed anew, a quick turn, another light):
+  // a few hundredths of the map's width, within the band where its shadows fade out.
+  constexpr float kMostShift = 0.08f;
+  const engine::Matrix4& now = frame.sunShadow[1].viewProjection;
+  for (std::size_t i = 0; i < now.m.size(); ++i) {
+    if (std::abs(now.m[i] - farDrawn_.viewProjection.m[i]) > kMostShift) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -952,12 +994,20 @@ void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
   // Depth pushed away from the sun by the slope, against acne on surfaces facing it.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
+  glEnable(GL_SCISSOR_TEST);
   const GlProgram& p = program(Shader::Depth);
   p.use();
-  for (std::size_t i = 0; i < shadowMaps_.size(); ++i) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowAtlas_.framebuffer);
+  // The far map, out beyond the first metres, is drawn every other frame: what moves there
+  // moves a frame late in its shadow, and the frames between save its casters' vertices.
+  const bool farDue = farMapDue(frame);
+  for (std::size_t i = 0; i < engine::ShadowCascades::kCount; ++i) {
+    if (i == 1 && !farDue) {
+      continue;
+    }
     const int size = engine::ShadowCascades::kResolution[i];
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMaps_[i].framebuffer);
-    glViewport(0, 0, size, size);
+    glViewport(atlasOffset(i), 0, size, size);
+    glScissor(atlasOffset(i), 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
     const engine::Matrix4& viewProjection = frame.sunShadow[i].viewProjection;
     // What is smaller than a few of the map's texels throws no shadow worth drawing into it.
@@ -977,6 +1027,14 @@ void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
       drawBatch(batch, true);
     }
   }
+  if (farDue) {
+    farDrawn_ = frame.sunShadow[1];
+    farValid_ = true;
+    farAged_ = false;
+  } else {
+    farAged_ = true;
+  }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -1031,6 +1089,9 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame, bool shadowed) {
   for (std::size_t i = 0; i < opaque; ++i) {
     drawTextured(batches_[i]);
   }
+  // Handed over in parts: a renderer that rasterizes on threads of its own (Mesa's software
+  // one) starts on the models while the ground and the rest are still being sent.
+  glFlush();
   if (frame.ground) {
     useMeshProgram(frame, shadowed ? Shader::ShadedGround : Shader::Ground);
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kDetailUnit));
@@ -1039,6 +1100,7 @@ void GlRenderer::drawScene(const engine::RenderFrame& frame, bool shadowed) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureFor(batches_[opaque].texture));
     drawBatch(batches_[opaque], false);
+    glFlush();
   }
   if (frame.quality == engine::RenderQuality::High && !frame.grass.empty()) {
     drawGrass(frame, shadowed);

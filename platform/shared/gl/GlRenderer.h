@@ -88,8 +88,9 @@ class GlRenderer {
     std::size_t count = 0;
     float nearest = 0;  // the squared distance of the nearest instance from the camera
   };
-  // One sun shadow map: a depth texture and the framebuffer that draws into it.
-  struct ShadowMap {
+  // The sun's shadow maps side by side in one depth texture, and the framebuffer that draws
+  // into it.
+  struct ShadowAtlas {
     GLuint texture = 0;
     GLuint framebuffer = 0;
   };
@@ -124,6 +125,8 @@ class GlRenderer {
   void drawSky(const engine::RenderFrame& frame);
   void drawScene(const engine::RenderFrame& frame, bool shadowed);
   void drawShadowMaps(const engine::RenderFrame& frame);
+  // Whether the far map must be drawn again for this frame.
+  bool farMapDue(const engine::RenderFrame& frame) const;
   void drawWater(const engine::RenderFrame& frame);
   void drawGrass(const engine::RenderFrame& frame, bool shadowed);
   bool bindTarget(int width, int height);
@@ -162,8 +165,13 @@ class GlRenderer {
   GLuint whiteTexture_ = 0;
   GLuint repeatSampler_ = 0;
   GLuint clampSampler_ = 0;
-  std::array<ShadowMap, engine::ShadowCascades::kCount> shadowMaps_;
+  ShadowAtlas shadowAtlas_;
   bool shadowMapsFailed_ = false;
+  // The far map as last drawn: it is drawn every other frame, and looked up with the view it
+  // was drawn from. Not valid after a frame drawn without shadows.
+  engine::ShadowCascades::Map farDrawn_;
+  bool farValid_ = false;
+  bool farAged_ = false;  // drawn a frame ago: due again
   Target target_;
   bool targetFailed_ = false;
   int samplesUsed_ = 1;
