@@ -4,15 +4,19 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
+#include <thread>
 
 #include "apps/stagbow/Bootstrap.h"
 #include "apps/stagbow/CommandLine.h"
+#include "apps/stagbow/HeldStream.h"
 #include "apps/stagbow/RunOutput.h"
 #include "apps/stagbow/StoreText.h"
 #include "apps/stagbow/autoplay/AutoPlayer.h"
@@ -375,6 +379,31 @@ int closingReport(engine::World& world, const CommandLine& line, const Frames& f
   return outputFailed || !saved ? kNotWritten : 0;
 }
 
+// The content and ad rules read on a thread of their own while `openWindow` runs on this one
+// (a window must open on the program's main thread); their lines go to `err` once both are done.
+std::optional<Bootstrap> loadWhileWindowOpens(const std::filesystem::path& contentDir,
+                                              std::ostream& err,
+                                              const std::function<void()>& openWindow) {
+  std::optional<Bootstrap> boot;
+  std::ostringstream loadErr;
+  std::exception_ptr failed;
+  {
+    std::jthread loader([&] {
+      try {
+        boot = Bootstrap::load(contentDir, kGeneratedContent, loadErr);
+      } catch (...) {
+        failed = std::current_exception();  // out of memory: said on the program's thread
+      }
+    });
+    openWindow();
+  }
+  err << loadErr.str();
+  if (failed) {
+    std::rethrow_exception(failed);
+  }
+  return boot;
+}
+
 int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
             const platform::WindowOpener* openWindow) {
   interrupted = false;
@@ -388,7 +417,14 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   if (!loadScript(line, script, err)) {
     return kBadInput;
   }
-  std::optional<Bootstrap> boot = Bootstrap::load(contentDir, kGeneratedContent, err);
+  // The content is read while the window opens and its renderer makes ready, the two slowest
+  // steps before the first frame; the window's lines are held back to come out where they
+  // always did, after the content's, and are dropped when the run ends before.
+  HeldStream windowErr(err);
+  std::unique_ptr<platform::GameWindow> window;
+  bool windowOk = true;
+  std::optional<Bootstrap> boot = loadWhileWindowOpens(
+      contentDir, err, [&] { window = openGameWindow(line, openWindow, windowErr, windowOk); });
   if (!boot) {
     return kBadInput;
   }
@@ -405,8 +441,7 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   GameState::resetToProgramStart();
   engine::World world;
   wireWorld(world, *boot, line, output);
-  bool windowOk = true;
-  std::unique_ptr<platform::GameWindow> window = openGameWindow(line, openWindow, err, windowOk);
+  windowErr.release();
   if (!windowOk) {
     return kBadInput;
   }

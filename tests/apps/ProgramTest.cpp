@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -352,6 +353,53 @@ TEST_F(ProgramTest, WithoutADisplayTheRunIsHeadlessButAScreenshotCannotBeTaken) 
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(run({"--frames", "0", "--screenshot", "x.png"}, &none), 2);
   EXPECT_NE(err.str().find("give --frames N (N >= 1)"), std::string::npos) << err.str();
+}
+
+// The window opens on the program's own thread while the content is read on another (a suite
+// of its own, run under the thread sanitizer too); what the window says still comes after what
+// the content says, and not at all when the run ends before a window was needed.
+class ProgramStartTest : public ProgramTest {};
+
+TEST_F(ProgramStartTest, TheWindowOpensWhileTheContentIsReadAndSpeaksAfterIt) {
+  const struct {
+    const char* what;
+    const char* buildJson;  // null: the fixture's
+    std::vector<std::string> flags;
+    int status;
+    const char* said;  // in err, before any line of the window's
+  } kCases[] = {
+      {"a run", nullptr, {}, 0, nullptr},
+      {"unreadable content", "{", {}, 2, "build.json"},
+      {"no such scene", nullptr, {"--scene", "Nowhere"}, 2, "Nowhere"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.buildJson) {
+      content.write("build.json", c.buildJson);
+    }
+    std::vector<std::string> notes;
+    std::thread::id openedOn;
+    const platform::WindowOpener opener = [&](const platform::WindowOptions&, std::ostream& e) {
+      openedOn = std::this_thread::get_id();
+      e << "stagbow: the window's line\n";
+      return std::make_unique<FakeWindow>(notes);
+    };
+    std::vector<std::string> args{"--frames", "1"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    EXPECT_EQ(run(args, &opener), c.status) << err.str();
+    if (c.status == 0 || openedOn != std::thread::id()) {
+      EXPECT_EQ(openedOn, std::this_thread::get_id());
+    }
+    const std::size_t windowLine = err.str().find("the window's line");
+    if (c.status == 0) {
+      EXPECT_NE(windowLine, std::string::npos) << err.str();
+      EXPECT_LT(windowLine, err.str().find("ran 1 frames")) << err.str();
+    } else {
+      EXPECT_EQ(windowLine, std::string::npos) << err.str();
+      EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+    }
+    SetUp();  // the fixture's content again
+  }
 }
 
 }  // namespace

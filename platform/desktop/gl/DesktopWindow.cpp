@@ -43,7 +43,8 @@ std::unique_ptr<GameWindow> DesktopWindow::open(const WindowOptions& options, st
     err << "stagbow: no display; running headless\n";
     return nullptr;
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+  // Game controllers are looked for once the first frame is shown, which they would delay.
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << "stagbow: no display (" << SDL_GetError() << "); running headless\n";
     return nullptr;
   }
@@ -91,6 +92,10 @@ DesktopWindow::DesktopWindow(const WindowOptions& options, SDL_Window* window,
       err_ << "stagbow: " << error << "; text is not drawn\n";
     }
     renderer_ = std::make_unique<GlRenderer>(font_.get(), true);
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer_->warmUp(options_.quality, w, h);
     audio_ = OpenAlBackend::open(error);
     if (!audio_) {
       err_ << "stagbow: " << error << "; sounds are not played\n";
@@ -228,6 +233,12 @@ void DesktopWindow::present(engine::World& world, bool last) {
   }
   smooth(drawMs_, millisSince(start));
   SDL_GL_SwapWindow(window_);
+  if (!controllersStarted_ && !last) {
+    controllersStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      err_ << "stagbow: no game controllers (" << SDL_GetError() << ")\n";
+    }
+  }
 }
 
 std::int64_t DesktopWindow::run(engine::World& /*world*/, std::optional<std::int64_t> frames,

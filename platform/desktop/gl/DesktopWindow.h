@@ -63,8 +63,9 @@ class DesktopWindow : public GameWindow, private FramePlatform {
   Clock::time_point lastPoll_;     // the start of the last drawn frame's input, for the overlay
   Clock::time_point polled_;       // the end of this drawn frame's input
   bool overlayShown_ = false;
-  int ticks_ = 0;       // run in this drawn frame
-  double frameMs_ = 0;  // smoothed, for the overlay: between drawn frames
+  bool controllersStarted_ = false;  // after the first frame shown, unless it is the last
+  int ticks_ = 0;                    // run in this drawn frame
+  double frameMs_ = 0;               // smoothed, for the overlay: between drawn frames
   double ticksPerFrame_ = 0;
   double updateMs_ = 0;  // the ticks of a drawn frame
   double drawMs_ = 0;

@@ -754,6 +754,70 @@ bool GlRenderer::makeShadowMaps() {
   return !shadowMapsFailed_;
 }
 
+void GlRenderer::freeHighQualityTargets() {
+  if (shadowAtlas_.framebuffer == 0 && target_.framebuffer == 0) {
+    return;
+  }
+  glDeleteFramebuffers(1, &shadowAtlas_.framebuffer);
+  glDeleteTextures(1, &shadowAtlas_.texture);
+  shadowAtlas_ = {};
+  farValid_ = false;
+  glDeleteFramebuffers(1, &target_.framebuffer);
+  glDeleteRenderbuffers(1, &target_.color);
+  glDeleteRenderbuffers(1, &target_.depth);
+  target_ = {};
+}
+
+void GlRenderer::warmUp(engine::RenderQuality quality, int width, int height) {
+  // A triangle and a 2 x 2 image stand in for every model, the ground, the water and the
+  // GUI's pictures, each drawn as the game's are.
+  const engine::Vector3 up{0.0f, 1.0f, 0.0f};
+  const auto triangle = std::make_shared<const engine::Mesh>(
+      "warm-up",
+      std::vector<engine::Mesh::Vertex>{{{-0.5f, 0.0f, 0.0f}, up, {0.0f, 0.0f}},
+                                        {{0.5f, 0.0f, 0.0f}, up, {1.0f, 0.0f}},
+                                        {{0.0f, 0.5f, 0.0f}, up, {0.5f, 1.0f}}},
+      std::vector<std::uint32_t>{0, 1, 2});
+  const auto image =
+      std::make_shared<const engine::Texture>("warm-up", 2, 2, std::vector<std::uint8_t>(16, 255));
+  engine::RenderFrame frame;
+  frame.quality = quality;
+  frame.width = width;
+  frame.height = height;
+  frame.hasCamera = true;
+  frame.cameraPosition = {0.0f, 1.7f, 0.0f};
+  const engine::Quaternion ahead = engine::Quaternion::lookRotation({0.0f, -0.2f, 1.0f});
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  frame.view = engine::Matrix4::view(frame.cameraPosition, ahead);
+  frame.projection = engine::Matrix4::perspective(60.0f, aspect, 0.3f, 1000.0f);
+  frame.lightDirection = engine::Vector3{0.3f, -0.8f, 0.5f}.normalized();
+  frame.fog = true;
+  frame.sunShadow = engine::ShadowCascades::fit(frame.cameraPosition, ahead, 60.0f, aspect, 0.3f,
+                                                frame.lightDirection);
+  const engine::Vector3 there{0.0f, 1.2f, 3.0f};
+  const engine::Matrix4 placed =
+      engine::Matrix4::trs(there, engine::Quaternion::identity(), engine::Vector3::one());
+  frame.items.push_back({triangle, placed, engine::Color::white(), image, true});
+  frame.items.push_back({triangle, placed, {1.0f, 1.0f, 1.0f, 0.5f}, nullptr, false});
+  frame.ground = engine::RenderFrame::Ground{triangle, placed, image};
+  frame.shadows.push_back({there, 0.5f, 1.0f});
+  frame.water.push_back({triangle, {0.1f, 0.2f, 0.3f}});
+  frame.grass.push_back({there, 0.0f, 1.0f, 0.5f});
+  engine::DrawCommand rectangle;
+  rectangle.rect = {0.0f, 0.0f, 8.0f, 8.0f};
+  engine::DrawCommand picture = rectangle;
+  picture.kind = engine::DrawCommand::Kind::Texture;
+  picture.texture = image;
+  engine::DrawCommand opaque = picture;
+  opaque.alphaBlend = false;
+  engine::DrawCommand text = rectangle;
+  text.kind = engine::DrawCommand::Kind::Text;
+  text.text = "0";
+  frame.indicator = {rectangle, picture, opaque, text};
+  draw(frame, width, height);
+  farValid_ = false;  // the stand-ins' far map is not the first frame's
+}
+
 void GlRenderer::drawClear(int width, int height) {
   stats_ = {};
   glViewport(0, 0, width, height);
@@ -772,6 +836,8 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
   const bool shadowed = high && frame.hasCamera && makeShadowMaps();
   if (shadowed) {
     drawShadowMaps(frame);
+  } else if (!high) {
+    freeHighQualityTargets();
   } else {
     farValid_ = false;
   }

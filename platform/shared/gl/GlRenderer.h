@@ -42,6 +42,12 @@ class GlRenderer {
   void draw(const engine::RenderFrame& frame, int width, int height);
   // A frame of one colour only, to compare with.
   void drawClear(int width, int height);
+  // Makes ahead of the first frame what drawing at `quality` into a width x height picture
+  // takes: the multisampled target and the shadow maps, and the driver's code for each program
+  // in each state a frame draws it in (Mesa's software renderer builds that at a program's
+  // first draw in a state), by drawing one frame of small stand-ins into the current
+  // framebuffer, which the next frame draws over. Shows nothing itself.
+  void warmUp(engine::RenderQuality quality, int width, int height);
   // GUI commands over what is drawn, in their order (GUI pixels, origin top-left).
   void drawGui(const std::vector<engine::DrawCommand>& commands, int width, int height);
   // The framebuffer's pixels as RGBA, rows from the top.
@@ -131,6 +137,8 @@ class GlRenderer {
   void drawGrass(const engine::RenderFrame& frame, bool shadowed);
   bool bindTarget(int width, int height);
   bool makeShadowMaps();
+  // Frees the multisampled target and the shadow maps while frames are drawn at low quality.
+  void freeHighQualityTargets();
 
   // Makes a mesh program current with the frame's view, light and fog.
   const GlProgram& useMeshProgram(const engine::RenderFrame& frame, Shader shader);
