@@ -241,7 +241,7 @@ void main() {
 
 // Grass: each tuft turned, sized and tinted by its instance (attribute 3: the foot and the
 // turn, 4: the size and how lush), swaying a little; lit per vertex, the sun's shadow looked up
-// there too.
+// per pixel (the software renderer shades vertices on one thread, pixels on all of them).
 const char* const kGrassVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -257,11 +257,14 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uReach;
+out vec3 vOpen;  // the colour in shadow, fogged
+out vec3 vSun;   // what the sun adds where it reaches
 #if SHADOWS
 uniform mat4 uSunNear;
 uniform mat4 uSunFar;
+out vec3 vSunNear;
+out vec3 vSunFar;
 #endif
-out vec3 vColor;
 void main() {
   float c = cos(iPlace.w);
   float s = sin(iPlace.w);
@@ -276,26 +279,25 @@ void main() {
   vec3 blade = mix(vec3(0.45, 0.47, 0.20), vec3(0.22, 0.44, 0.12), iLook.y);
   vec3 flower = mix(vec3(0.85, 0.78, 0.30), vec3(0.80, 0.80, 0.86), iLook.y);
   vec3 base = mix(blade * mix(0.45, 1.1, aUv.y), flower, aUv.x * step(0.95, aUv.y));
-  float sun = 1.0;
 #if SHADOWS
-  vec3 nearP = (uSunNear * vec4(world, 1.0)).xyz * 0.5 + 0.5;
-  vec3 farP = (uSunFar * vec4(world, 1.0)).xyz * 0.5 + 0.5;
-  sun = sunLightAt(nearP - vec3(0.0, 0.0, 0.0005), farP - vec3(0.0, 0.0, 0.0005));
+  vSunNear = (uSunNear * vec4(world, 1.0)).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.0005);
+  vSunFar = (uSunFar * vec4(world, 1.0)).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.0005);
 #endif
   float diffuse = 0.55 + 0.45 * max(-uLightDirection.y, 0.0);
-  vec3 lit = base * (uAmbient + uLightColor * diffuse * sun);
   float fog = 0.0;
   if (uFog == 1) fog = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  vColor = mix(lit, uFogColor, fog);
+  vOpen = mix(base * uAmbient, uFogColor, fog);
+  vSun = base * uLightColor * diffuse * (1.0 - fog);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* const kGrassFragment = R"(
-in vec3 vColor;
+in vec3 vOpen;
+in vec3 vSun;
 out vec4 outColor;
 void main() {
-  outColor = vec4(vColor, 1.0);
+  outColor = vec4(vOpen + vSun * sunLight(), 1.0);
 }
 )";
 
@@ -589,8 +591,9 @@ const GlProgram& GlRenderer::program(Shader shader) {
       break;
     case Shader::Grass:
     case Shader::ShadedGrass:
-      made = std::make_unique<GlProgram>(
-          defines(0, shader == Shader::ShadedGrass) + kSunShadow + kGrassVertex, kGrassFragment);
+      made = std::make_unique<GlProgram>(defines(0, shader == Shader::ShadedGrass) + kGrassVertex,
+                                         defines(0, shader == Shader::ShadedGrass) + kSunShadow +
+                                             kSunShadowInputs + kGrassFragment);
       break;
     case Shader::Count:
       break;
@@ -1041,7 +1044,7 @@ bool GlRenderer::farMapDue(const engine::RenderFrame& frame) const {
   // Also as soon as the view has moved far enough that the map drawn a frame ago no longer
   // lies where this frame's would (the camera placed anew, a quick turn, another light):
   // a few hundredths of the map's width, within the band where its shadows fade out.
-  constexpr float kMostShift = 0.08f;
+  constexpr float kMostShift = 0.1f;
   const engine::Matrix4& now = frame.sunShadow[1].viewProjection;
   for (std::size_t i = 0; i < now.m.size(); ++i) {
     if (std::abs(now.m[i] - farDrawn_.viewProjection.m[i]) > kMostShift) {
