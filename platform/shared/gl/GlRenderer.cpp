@@ -764,7 +764,7 @@ void GlRenderer::freeHighQualityTargets() {
   glDeleteFramebuffers(1, &shadowAtlas_.framebuffer);
   glDeleteTextures(1, &shadowAtlas_.texture);
   shadowAtlas_ = {};
-  farValid_ = false;
+  farShadow_.forget();
   glDeleteFramebuffers(1, &target_.framebuffer);
   glDeleteRenderbuffers(1, &target_.color);
   glDeleteRenderbuffers(1, &target_.depth);
@@ -818,7 +818,7 @@ void GlRenderer::warmUp(engine::RenderQuality quality, int width, int height) {
   text.text = "0";
   frame.indicator = {rectangle, picture, opaque, text};
   draw(frame, width, height);
-  farValid_ = false;  // the stand-ins' far map is not the first frame's
+  farShadow_.forget();  // the stand-ins' far map is not the first frame's
 }
 
 void GlRenderer::drawClear(int width, int height) {
@@ -842,7 +842,7 @@ void GlRenderer::draw(const engine::RenderFrame& frame, int width, int height) {
   } else if (!high) {
     freeHighQualityTargets();
   } else {
-    farValid_ = false;
+    farShadow_.forget();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
   const bool multisampled = high && multisample_ && bindTarget(width, height);
@@ -932,8 +932,8 @@ const GlProgram& GlRenderer::useMeshProgram(const engine::RenderFrame& frame, Sh
 
 void GlRenderer::setSunUniforms(const GlProgram& p, const engine::RenderFrame& frame) {
   setMatrix(p.uniform("uSunNear"), frame.sunShadow[0].viewProjection);
-  setMatrix(p.uniform("uSunFar"), farDrawn_.viewProjection);
-  glUniform2f(p.uniform("uSunTexel"), frame.sunShadow[0].texelMetres, farDrawn_.texelMetres);
+  setMatrix(p.uniform("uSunFar"), farShadow_.map().viewProjection);
+  glUniform2f(p.uniform("uSunTexel"), frame.sunShadow[0].texelMetres, farShadow_.map().texelMetres);
   glUniform2f(p.uniform("uShadowStep"),
               1.0f / static_cast<float>(engine::ShadowCascades::kResolution[0]),
               1.0f / static_cast<float>(engine::ShadowCascades::kResolution[1]));
@@ -1037,23 +1037,6 @@ void GlRenderer::drawBatch(const Batch& batch, bool shadowPass) {
   }
 }
 
-bool GlRenderer::farMapDue(const engine::RenderFrame& frame) const {
-  if (!farValid_ || farAged_) {
-    return true;
-  }
-  // Also as soon as the view has moved far enough that the map drawn a frame ago no longer
-  // lies where this frame's would (the camera placed anew, a quick turn, another light):
-  // a few hundredths of the map's width, within the band where its shadows fade out.
-  constexpr float kMostShift = 0.1f;
-  const engine::Matrix4& now = frame.sunShadow[1].viewProjection;
-  for (std::size_t i = 0; i < now.m.size(); ++i) {
-    if (std::abs(now.m[i] - farDrawn_.viewProjection.m[i]) > kMostShift) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -1069,7 +1052,7 @@ void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowAtlas_.framebuffer);
   // The far map, out beyond the first metres, is drawn every other frame: what moves there
   // moves a frame late in its shadow, and the frames between save its casters' vertices.
-  const bool farDue = farMapDue(frame);
+  const bool farDue = farShadow_.due(frame.sunShadow[1]);
   for (std::size_t i = 0; i < engine::ShadowCascades::kCount; ++i) {
     if (i == 1 && !farDue) {
       continue;
@@ -1097,11 +1080,9 @@ void GlRenderer::drawShadowMaps(const engine::RenderFrame& frame) {
     }
   }
   if (farDue) {
-    farDrawn_ = frame.sunShadow[1];
-    farValid_ = true;
-    farAged_ = false;
+    farShadow_.drawn(frame.sunShadow[1]);
   } else {
-    farAged_ = true;
+    farShadow_.kept();
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gui/DrawCommand.h"
+#include "engine/render/FarShadowSchedule.h"
 #include "engine/render/RenderFrame.h"
 #include "platform/shared/gl/FontAtlas.h"
 #include "platform/shared/gl/GlProgram.h"
@@ -131,8 +132,6 @@ class GlRenderer {
   void drawSky(const engine::RenderFrame& frame);
   void drawScene(const engine::RenderFrame& frame, bool shadowed);
   void drawShadowMaps(const engine::RenderFrame& frame);
-  // Whether the far map must be drawn again for this frame.
-  bool farMapDue(const engine::RenderFrame& frame) const;
   void drawWater(const engine::RenderFrame& frame);
   void drawGrass(const engine::RenderFrame& frame, bool shadowed);
   bool bindTarget(int width, int height);
@@ -175,11 +174,7 @@ class GlRenderer {
   GLuint clampSampler_ = 0;
   ShadowAtlas shadowAtlas_;
   bool shadowMapsFailed_ = false;
-  // The far map as last drawn: it is drawn every other frame, and looked up with the view it
-  // was drawn from. Not valid after a frame drawn without shadows.
-  engine::ShadowCascades::Map farDrawn_;
-  bool farValid_ = false;
-  bool farAged_ = false;  // drawn a frame ago: due again
+  engine::FarShadowSchedule farShadow_;
   Target target_;
   bool targetFailed_ = false;
   int samplesUsed_ = 1;
