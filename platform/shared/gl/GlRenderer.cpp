@@ -772,6 +772,9 @@ void GlRenderer::freeHighQualityTargets() {
 }
 
 void GlRenderer::warmUp(engine::RenderQuality quality, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    return;  // no picture yet to make ready for
+  }
   // A triangle and a 2 x 2 image stand in for every model, the ground, the water and the
   // GUI's pictures, each drawn as the game's are.
   const engine::Vector3 up{0.0f, 1.0f, 0.0f};
