@@ -253,8 +253,10 @@ void wireWorld(engine::World& world, Bootstrap& boot, const CommandLine& line, R
 
 // The window the flags ask for, or none for a headless run (said on `err` when the run asked
 // for one). False in `ok` when the run needs a window that did not open.
+// `alongside` goes to the opener (WindowOptions::alongside).
 std::unique_ptr<platform::GameWindow> openGameWindow(const CommandLine& line,
                                                      const platform::WindowOpener* openWindow,
+                                                     const std::function<void()>& alongside,
                                                      std::ostream& err, bool& ok) {
   ok = true;
   if (line.headless) {
@@ -262,10 +264,10 @@ std::unique_ptr<platform::GameWindow> openGameWindow(const CommandLine& line,
   }
   std::unique_ptr<platform::GameWindow> window;
   if (openWindow && *openWindow) {
-    window =
-        (*openWindow)(platform::WindowOptions{line.windowWidth, line.windowHeight, line.fullscreen,
-                                              line.fixedStep, line.screenshotFile, line.quality},
-                      err);
+    window = (*openWindow)(
+        platform::WindowOptions{line.windowWidth, line.windowHeight, line.fullscreen,
+                                line.fixedStep, line.screenshotFile, line.quality, alongside},
+        err);
   } else {
     err << "stagbow: this build opens no window; running headless\n";
   }
@@ -379,24 +381,32 @@ int closingReport(engine::World& world, const CommandLine& line, const Frames& f
   return outputFailed || !saved ? kNotWritten : 0;
 }
 
-// The content and ad rules read on a thread of their own while `openWindow` runs on this one
-// (a window must open on the program's main thread); their lines go to `err` once both are done.
-std::optional<Bootstrap> loadWhileWindowOpens(const std::filesystem::path& contentDir,
-                                              std::ostream& err,
-                                              const std::function<void()>& openWindow) {
+// The content and ad rules, read on a thread of their own alongside the part of opening the
+// window that `openWindow` (given the thread's start) says it may run beside (a window opens on
+// the program's main thread); read after it where it says none. Their lines go to `err` once
+// both are done.
+std::optional<Bootstrap> loadWhileWindowOpens(
+    const std::filesystem::path& contentDir, std::ostream& err,
+    const std::function<void(const std::function<void()>& startLoading)>& openWindow) {
   std::optional<Bootstrap> boot;
   std::ostringstream loadErr;
   std::exception_ptr failed;
-  {
-    std::jthread loader([&] {
+  std::optional<std::jthread> loader;
+  const std::function<void()> startLoading = [&] {
+    if (loader) {
+      return;
+    }
+    loader.emplace([&] {
       try {
         boot = Bootstrap::load(contentDir, kGeneratedContent, loadErr);
       } catch (...) {
         failed = std::current_exception();  // out of memory: said on the program's thread
       }
     });
-    openWindow();
-  }
+  };
+  openWindow(startLoading);
+  startLoading();
+  loader.reset();  // joined
   err << loadErr.str();
   if (failed) {
     std::rethrow_exception(failed);
@@ -423,8 +433,10 @@ int runGame(const CommandLine& line, std::ostream& out, std::ostream& err,
   HeldStream windowErr(err);
   std::unique_ptr<platform::GameWindow> window;
   bool windowOk = true;
-  std::optional<Bootstrap> boot = loadWhileWindowOpens(
-      contentDir, err, [&] { window = openGameWindow(line, openWindow, windowErr, windowOk); });
+  std::optional<Bootstrap> boot =
+      loadWhileWindowOpens(contentDir, err, [&](const std::function<void()>& startLoading) {
+        window = openGameWindow(line, openWindow, startLoading, windowErr, windowOk);
+      });
   if (!boot) {
     return kBadInput;
   }

@@ -24,6 +24,12 @@ struct WindowOptions {
   bool fixedStep = false;
   std::string screenshotFile;  // the picture after the last tick of a run of limited length
   engine::RenderQuality quality = engine::RenderQuality::High;
+  // The caller's work to run alongside the rest of the opening (the slow part: loading the
+  // driver, making the context and the renderer ready). The opener calls it once, on its own
+  // thread, after what may start other processes (the display's session bus, a sound server):
+  // a process must not start one while threads of its own run. An opener that fails before
+  // never calls it.
+  std::function<void()> alongside;
 };
 
 // A window that shows a World and feeds it the player's input, tick by tick in the same order

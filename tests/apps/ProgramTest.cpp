@@ -363,14 +363,16 @@ class ProgramStartTest : public ProgramTest {};
 TEST_F(ProgramStartTest, TheWindowOpensWhileTheContentIsReadAndSpeaksAfterIt) {
   const struct {
     const char* what;
+    bool alongside;         // whether the window lets the content be read alongside
     const char* buildJson;  // null: the fixture's
     std::vector<std::string> flags;
     int status;
     const char* said;  // in err, before any line of the window's
   } kCases[] = {
-      {"a run", nullptr, {}, 0, nullptr},
-      {"unreadable content", "{", {}, 2, "build.json"},
-      {"no such scene", nullptr, {"--scene", "Nowhere"}, 2, "Nowhere"},
+      {"a run", true, nullptr, {}, 0, nullptr},
+      {"a run with a window that reads nothing alongside", false, nullptr, {}, 0, nullptr},
+      {"unreadable content", true, "{", {}, 2, "build.json"},
+      {"no such scene", true, nullptr, {"--scene", "Nowhere"}, 2, "Nowhere"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -379,17 +381,21 @@ TEST_F(ProgramStartTest, TheWindowOpensWhileTheContentIsReadAndSpeaksAfterIt) {
     }
     std::vector<std::string> notes;
     std::thread::id openedOn;
-    const platform::WindowOpener opener = [&](const platform::WindowOptions&, std::ostream& e) {
+    bool offered = false;
+    const platform::WindowOpener opener = [&](const platform::WindowOptions& o, std::ostream& e) {
       openedOn = std::this_thread::get_id();
+      offered = static_cast<bool>(o.alongside);
+      if (c.alongside && o.alongside) {
+        o.alongside();
+      }
       e << "stagbow: the window's line\n";
       return std::make_unique<FakeWindow>(notes);
     };
     std::vector<std::string> args{"--frames", "1"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     EXPECT_EQ(run(args, &opener), c.status) << err.str();
-    if (c.status == 0 || openedOn != std::thread::id()) {
-      EXPECT_EQ(openedOn, std::this_thread::get_id());
-    }
+    EXPECT_EQ(openedOn, std::this_thread::get_id());
+    EXPECT_TRUE(offered);
     const std::size_t windowLine = err.str().find("the window's line");
     if (c.status == 0) {
       EXPECT_NE(windowLine, std::string::npos) << err.str();

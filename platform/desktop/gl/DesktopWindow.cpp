@@ -43,10 +43,17 @@ std::unique_ptr<GameWindow> DesktopWindow::open(const WindowOptions& options, st
     err << "stagbow: no display; running headless\n";
     return nullptr;
   }
-  // Game controllers are looked for once the first frame is shown, which they would delay.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     err << "stagbow: no display (" << SDL_GetError() << "); running headless\n";
     return nullptr;
+  }
+  // The display's session bus and the sound server may be started as processes of their own,
+  // which is only safe while this process runs no other threads; the caller's work alongside
+  // starts after them.
+  std::string audioError;
+  std::unique_ptr<OpenAlBackend> audio = OpenAlBackend::open(audioError);
+  if (options.alongside) {
+    options.alongside();
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -72,7 +79,8 @@ std::unique_ptr<GameWindow> DesktopWindow::open(const WindowOptions& options, st
     return nullptr;
   }
   try {
-    return std::unique_ptr<GameWindow>(new DesktopWindow(options, window, context, err));
+    return std::unique_ptr<GameWindow>(
+        new DesktopWindow(options, window, context, err, std::move(audio), audioError));
   } catch (const std::exception& e) {
     err << "stagbow: the window cannot draw (" << e.what() << "); running headless\n";
     return nullptr;
@@ -80,8 +88,10 @@ std::unique_ptr<GameWindow> DesktopWindow::open(const WindowOptions& options, st
 }
 
 DesktopWindow::DesktopWindow(const WindowOptions& options, SDL_Window* window,
-                             SDL_GLContext context, std::ostream& err)
-    : options_(options), window_(window), context_(context), err_(err) {
+                             SDL_GLContext context, std::ostream& err,
+                             std::unique_ptr<OpenAlBackend> audio, const std::string& audioError)
+    : options_(options), window_(window), context_(context), err_(err), audio_(std::move(audio)) {
+  options_.alongside = nullptr;  // called while opening only
   try {
     SDL_GL_SetSwapInterval(1);  // vsync where the driver has it
     err_ << "stagbow: OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " on "
@@ -96,9 +106,8 @@ DesktopWindow::DesktopWindow(const WindowOptions& options, SDL_Window* window,
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     renderer_->warmUp(options_.quality, w, h);
-    audio_ = OpenAlBackend::open(error);
     if (!audio_) {
-      err_ << "stagbow: " << error << "; sounds are not played\n";
+      err_ << "stagbow: " << audioError << "; sounds are not played\n";
     }
   } catch (...) {
     renderer_.reset();
@@ -233,12 +242,6 @@ void DesktopWindow::present(engine::World& world, bool last) {
   }
   smooth(drawMs_, millisSince(start));
   SDL_GL_SwapWindow(window_);
-  if (!controllersStarted_ && !last) {
-    controllersStarted_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-      err_ << "stagbow: no game controllers (" << SDL_GetError() << ")\n";
-    }
-  }
 }
 
 std::int64_t DesktopWindow::run(engine::World& /*world*/, std::optional<std::int64_t> frames,

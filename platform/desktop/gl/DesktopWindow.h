@@ -40,7 +40,8 @@ class DesktopWindow : public GameWindow, private FramePlatform {
 
  private:
   DesktopWindow(const WindowOptions& options, SDL_Window* window, SDL_GLContext context,
-                std::ostream& err);
+                std::ostream& err, std::unique_ptr<OpenAlBackend> audio,
+                const std::string& audioError);
   using Clock = std::chrono::steady_clock;
   void pollInput(engine::World& world) override;
   void tickInput(engine::World& world) override;
@@ -63,9 +64,8 @@ class DesktopWindow : public GameWindow, private FramePlatform {
   Clock::time_point lastPoll_;     // the start of the last drawn frame's input, for the overlay
   Clock::time_point polled_;       // the end of this drawn frame's input
   bool overlayShown_ = false;
-  bool controllersStarted_ = false;  // after the first frame shown, unless it is the last
-  int ticks_ = 0;                    // run in this drawn frame
-  double frameMs_ = 0;               // smoothed, for the overlay: between drawn frames
+  int ticks_ = 0;       // run in this drawn frame
+  double frameMs_ = 0;  // smoothed, for the overlay: between drawn frames
   double ticksPerFrame_ = 0;
   double updateMs_ = 0;  // the ticks of a drawn frame
   double drawMs_ = 0;
