@@ -216,7 +216,9 @@ std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   attrs.depth = EM_TRUE;
-  attrs.antialias = quality == engine::RenderQuality::High ? EM_TRUE : EM_FALSE;
+  // The renderer multisamples at high quality into a framebuffer of its own, as in the window,
+  // so that a page lowered to low quality stops multisampling at once.
+  attrs.antialias = EM_FALSE;
   attrs.preserveDrawingBuffer = EM_TRUE;  // so that the page's test can take a screenshot
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
@@ -234,7 +236,7 @@ std::unique_ptr<WebPage> WebPage::open(std::ostream& err) {
     err << "stagbow: " << error << "; text is not drawn\n";
   }
   try {
-    page->renderer_ = std::make_unique<GlRenderer>(page->font_.get(), false);
+    page->renderer_ = std::make_unique<GlRenderer>(page->font_.get(), true);
   } catch (const std::exception& e) {
     err << "stagbow: WebGL cannot draw: " << e.what() << '\n';
     return nullptr;

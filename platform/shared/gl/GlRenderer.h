@@ -32,8 +32,8 @@ class GlRenderer {
   };
 
   // Without a font, text is not drawn. `multisample`: whether high quality draws multisampled
-  // itself (not where the surface already is, as a browser's canvas). Needs a current OpenGL
-  // context.
+  // itself (not where the picture is smoothed otherwise, as the backdrop tool's, drawn large and
+  // scaled down). Needs a current OpenGL context.
   GlRenderer(FontAtlas* font, bool multisample);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
