@@ -56,6 +56,22 @@ void main() {
 }
 )";
 
+// The light, the camera's place and the fog, as setLightAndFog sets them for the lit programs.
+const char* const kLightAndFog = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+// How much of the fog's colour a point `metres` from the camera takes.
+float fogAt(float metres) {
+  if (uFog == 0) return 0.0;
+  return clamp((metres - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+}
+)";
+
 // The sun's light that reaches a point: 1 in the open, 0 in shadow, from the map that covers it
 // (the near one where it can), filtered by the comparing lookup itself, which weighs the four
 // texels round the point: more lookups cost the software renderer dearly for an edge that the
@@ -107,19 +123,8 @@ in vec4 vColor;
 uniform int uTextured;
 uniform sampler2D uTexture;
 uniform sampler2D uDetail;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 outColor;
-float fogAmount() {
-  if (uFog == 0) return 0.0;
-  float d = distance(vWorld, uCamera);
-  return clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-}
+float fogAmount() { return fogAt(distance(vWorld, uCamera)); }
 void main() {
 #if MODE == 2
   float r = length(vUv - vec2(0.5)) * 2.0;
@@ -200,13 +205,6 @@ uniform float uTime;
 uniform vec3 uDeep;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 outColor;
 vec2 wave(vec2 p, vec2 dir, float length, float speed, float height) {
   float k = 6.2831853 / length;
@@ -233,9 +231,7 @@ void main() {
   vec3 color = mix(body, sky, fresnel);
   alpha = clamp(max(alpha, fresnel * clear), 0.0, 1.0);
   color += uLightColor * glint * 1.5 * clear;
-  float fog = 0.0;
-  if (uFog == 1) fog = clamp((distance(vWorld, uCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(color, uFogColor, fog), alpha);
+  outColor = vec4(mix(color, uFogColor, fogAt(distance(vWorld, uCamera))), alpha);
 }
 )";
 
@@ -249,13 +245,6 @@ layout(location = 3) in vec4 iPlace;
 layout(location = 4) in vec2 iLook;
 uniform mat4 uViewProjection;
 uniform float uTime;
-uniform vec3 uCamera;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform float uReach;
 out vec3 vOpen;  // the colour in shadow, fogged
 out vec3 vSun;   // what the sun adds where it reaches
@@ -284,8 +273,7 @@ void main() {
   vSunFar = (uSunFar * vec4(world, 1.0)).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.0005);
 #endif
   float diffuse = 0.55 + 0.45 * max(-uLightDirection.y, 0.0);
-  float fog = 0.0;
-  if (uFog == 1) fog = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  float fog = fogAt(d);
   vOpen = mix(base * uAmbient, uFogColor, fog);
   vSun = base * uLightColor * diffuse * (1.0 - fog);
   gl_Position = uViewProjection * vec4(world, 1.0);
@@ -568,8 +556,8 @@ const GlProgram& GlRenderer::program(Shader shader) {
   };
   auto mesh = [&](int mode, bool shadows) {
     const std::string d = defines(mode, shadows);
-    return std::make_unique<GlProgram>(d + kMeshVertex,
-                                       d + kSunShadow + kSunShadowInputs + kMeshFragment);
+    return std::make_unique<GlProgram>(
+        d + kMeshVertex, d + kLightAndFog + kSunShadow + kSunShadowInputs + kMeshFragment);
   };
   switch (shader) {
     case Shader::Model:
@@ -587,13 +575,14 @@ const GlProgram& GlRenderer::program(Shader shader) {
       made = std::make_unique<GlProgram>(kDepthVertex, kDepthFragment);
       break;
     case Shader::Water:
-      made = std::make_unique<GlProgram>(kWaterVertex, kWaterFragment);
+      made = std::make_unique<GlProgram>(kWaterVertex, std::string(kLightAndFog) + kWaterFragment);
       break;
     case Shader::Grass:
     case Shader::ShadedGrass:
-      made = std::make_unique<GlProgram>(defines(0, shader == Shader::ShadedGrass) + kGrassVertex,
-                                         defines(0, shader == Shader::ShadedGrass) + kSunShadow +
-                                             kSunShadowInputs + kGrassFragment);
+      made = std::make_unique<GlProgram>(
+          defines(0, shader == Shader::ShadedGrass) + kLightAndFog + kGrassVertex,
+          defines(0, shader == Shader::ShadedGrass) + kSunShadow + kSunShadowInputs +
+              kGrassFragment);
       break;
     case Shader::Count:
       break;
